@@ -76,6 +76,8 @@ const ConversionCase kConversionCases[] = {
     {"YccToRgb_76_255_85", YccToRgb, {76, 255, 85}, {254, 0, 0}},
 };
 
+void PrintTo(const ConversionCase &c, std::ostream *os) { *os << c.name; }
+
 class Conversion_ : public testing::TestWithParam<ConversionCase> {};
 
 TEST_P(Conversion_, GivesTheReferenceResult) {

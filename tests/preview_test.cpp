@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <ostream>
 #include <string>
 
 namespace pigmora {
@@ -25,6 +26,8 @@ const GammaCase kGammaCases[] = {
     {"p22_c12", 22, 12, 12},        {"p22_c200", 22, 200, 200}, {"p11_c64_square", 11, 64, 128},
     {"p11_c16_square", 11, 16, 64},
 };
+
+void PrintTo(const GammaCase &g, std::ostream *os) { *os << g.name; }
 
 class Gamma_ : public testing::TestWithParam<GammaCase> {};
 
