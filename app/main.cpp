@@ -2,10 +2,33 @@
 
 #include <QApplication>
 
+#include <cstring>
+
+namespace {
+
+bool PlatformChosen(int argc, char *argv[]) {
+  if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    return true;
+  for (int i = 1; i < argc; ++i)
+    if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0)
+      return true;
+  return false;
+}
+
+} // namespace
+
 int main(int argc, char *argv[]) {
+  // Staying on top, placing windows and moving the pointer need X11: under Wayland, run
+  // through XWayland when it is there, unless a platform was asked for.
+  if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+      !qEnvironmentVariableIsEmpty("DISPLAY") && !PlatformChosen(argc, argv))
+    qputenv("QT_QPA_PLATFORM", "xcb");
+
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Pigmora."));
-  TForm1 window;
-  window.show();
+
+  // QApplication has taken its own options (-display, -platform, -style ...) by now.
+  const int argumentCount = static_cast<int>(QCoreApplication::arguments().size()) - 1;
+  TForm1 mainWindow(argumentCount);
   return QApplication::exec();
 }

@@ -1,6 +1,411 @@
 #include "main_window.h"
 
-TForm1::TForm1(QWidget *parent) : QWidget(parent) {
+#include "edit_field.h"
+#include "hue_strip.h"
+#include "parse_integer.h"
+#include "preview.h"
+#include "preview_panel.h"
+#include "spin_arrows.h"
+#include "tab_frame.h"
+#include "window_placement.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QSlider>
+#include <QTabBar>
+#include <QTime>
+#include <QTimer>
+#include <QWindow>
+
+using pigmora::ColourModel;
+
+TForm1 *Form1 = nullptr;
+
+namespace {
+
+constexpr QSize kClientSize{348, 232};
+constexpr int kTimerInterval = 2500;
+constexpr std::uint32_t kRandomSeed = 0x5EED;
+
+// What each tab shows in the three rows.
+struct ModelTab {
+  const char *caption;
+  std::array<const char *, 3> rowCaptions;
+  std::array<const char *, 3> hints;
+  int firstMaximum;
+  bool hueStrip;
+};
+
+// Indexed by ColourModel.
+const ModelTab kModelTabs[pigmora::kModelCount] = {
+    {"HSV", {"H", "S", "V"}, {"色相", "彩度", "明度"}, 359, true},
+    {"RGB", {"R", "G", "B"}, {"赤", "緑", "青"}, 255, false},
+    {"HSL", {"H", "S", "L"}, {"色相", "彩度", "輝度"}, 359, true},
+    {"CMY", {"C", "M", "Y"}, {"シアン", "マゼンタ", "黄色"}, 255, false},
+    {"YCC", {"Y", "Cr", "Cb"}, {"明度", "赤色差", "青色差"}, 255, false},
+};
+
+const char *const kGammaHint = "γ補正値";
+const char *const kCopyHint = "クリップボードへコピー";
+
+QString Utf8(const char *text) { return QString::fromUtf8(text); }
+
+QFont WindowFont() {
+  QFont font;
+  // No Linux font answers to the Windows name alone; one Japanese gothic face for the
+  // whole list keeps kana and Latin in the same design.
+  font.setFamilies({Utf8("ＭＳ ゴシック"), QStringLiteral("MS Gothic"),
+                    QStringLiteral("IPAGothic"), QStringLiteral("Noto Sans CJK JP")});
+  font.setPixelSize(16);
+  font.setBold(true);
+  return font;
+}
+
+QSlider *MakeSlider(QWidget *parent, QRect place, int maximum, int tickInterval) {
+  auto *slider = new QSlider(Qt::Horizontal, parent);
+  slider->setGeometry(place);
+  slider->setRange(0, maximum);
+  slider->setTickPosition(QSlider::TicksBelow);
+  slider->setTickInterval(tickInterval);
+  slider->setFocusPolicy(Qt::ClickFocus); // not reached with Tab
+  return slider;
+}
+
+QLabel *MakeLabel(QWidget *parent, QRect place, const QString &caption) {
+  auto *label = new QLabel(caption, parent);
+  label->setGeometry(place);
+  return label;
+}
+
+QPushButton *MakeButton(QWidget *parent, QRect place, const QString &caption) {
+  auto *button = new QPushButton(caption, parent);
+  button->setGeometry(place);
+  button->setAutoDefault(true); // Return presses the focused button
+  return button;
+}
+
+void SetHint(QWidget *widget, const QString &hint) {
+  widget->setToolTip(hint);
+  widget->setAccessibleDescription(hint);
+}
+
+} // namespace
+
+TForm1::TForm1(int argumentCount, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint),
+      Random(kRandomSeed) {
+  Form1 = this;
   setWindowTitle(QStringLiteral("Pigmora."));
-  setFixedSize(348, 232);
+  setFixedSize(kClientSize);
+  setFont(WindowFont());
+  setBackgroundRole(QPalette::Button);
+  setAutoFillBackground(true);
+  CreateControls();
+  FormCreate(argumentCount);
+}
+
+TForm1::~TForm1() {
+  if (Form1 == this)
+    Form1 = nullptr;
+}
+
+void TForm1::CreateControls() {
+  QStringList captions;
+  for (const ModelTab &tab : kModelTabs)
+    captions << QString::fromLatin1(tab.caption);
+  TabControl1 = new TabFrame(captions, this);
+  TabControl1->setGeometry(0, 0, 344, 136);
+
+  Image1 = new HueStrip(TabControl1);
+  Image1->setGeometry(22, 33, 256, 6);
+  SetHint(Image1, Utf8("色相指標"));
+
+  for (int k = 0; k < 3; ++k) {
+    const int y = 40 + 28 * k;
+    RowLabels[k] = MakeLabel(TabControl1, {2, y + 4, 9, 16}, {});
+    RowSliders[k] = MakeSlider(TabControl1, {10, y, 276, 32}, 255, 8);
+    RowFields[k] = new EditField(3, TabControl1);
+    RowFields[k]->setGeometry(284, y, 40, 24);
+    RowFields[k]->setText(QStringLiteral("0"));
+    RowSpins[k] = new SpinArrows(RowFields[k], 0, 255, TabControl1);
+    RowSpins[k]->setGeometry(324, y, 14, 24);
+  }
+  RowSliders[0]->setMaximum(359);
+  RowSpins[0]->setMaximum(359);
+  const ModelTab &hsv = kModelTabs[0];
+  for (int k = 0; k < 3; ++k) {
+    RowLabels[k]->setText(QString::fromLatin1(hsv.rowCaptions[k]));
+    for (QWidget *w :
+         {static_cast<QWidget *>(RowLabels[k]), static_cast<QWidget *>(RowSliders[k]),
+          static_cast<QWidget *>(RowFields[k]), static_cast<QWidget *>(RowSpins[k])})
+      SetHint(w, Utf8(hsv.hints[k]));
+  }
+
+  const QString gammaHint = Utf8(kGammaHint);
+  Label7 = MakeLabel(this, {2, 138, 17, 16}, Utf8("γ"));
+  TrackBar7 = MakeSlider(this, {16, 138, 176, 32}, pigmora::kGammaMax, 1);
+  TrackBar7->setMinimum(pigmora::kGammaMin);
+  TrackBar7->setValue(18);
+  Edit8 = new EditField(2, this);
+  Edit8->setGeometry(188, 138, 36, 24);
+  Edit8->setText(QStringLiteral("18"));
+  UpDown7 = new SpinArrows(Edit8, pigmora::kGammaMin, pigmora::kGammaMax, this);
+  UpDown7->setGeometry(224, 138, 13, 24);
+  Label8 = MakeLabel(this, {240, 144, 44, 16}, Utf8("×0.1"));
+  for (QWidget *w : {static_cast<QWidget *>(Label7), static_cast<QWidget *>(TrackBar7),
+                     static_cast<QWidget *>(Edit8), static_cast<QWidget *>(UpDown7),
+                     static_cast<QWidget *>(Label8)})
+    SetHint(w, gammaHint);
+
+  const QString copyHint = Utf8(kCopyHint);
+  Button3 = MakeButton(this, {296, 138, 52, 22}, QStringLiteral("&W3C"));
+  SetHint(Button3, copyHint);
+  Button4 = MakeButton(this, {296, 162, 52, 22}, QStringLiteral("&Rnd."));
+  SetHint(Button4, copyHint);
+
+  Panel1 = new PreviewPanel(this);
+  Panel1->setGeometry(0, 172, 208, 60);
+  SetHint(Panel1, Utf8("表示例"));
+  Panel1->setAccessibleName(tr("Preview"));
+
+  Edit7 = new EditField(8, this);
+  Edit7->setGeometry(212, 172, 80, 23);
+  Edit7->setText(QStringLiteral("#000000"));
+  Edit7->setReadOnly(true);
+  Edit7->setFocusPolicy(Qt::ClickFocus); // not reached with Tab
+  Edit7->setAttribute(Qt::WA_InputMethodEnabled, false);
+  SetHint(Edit7, Utf8("HTML での記述"));
+
+  Button1 = MakeButton(this, {296, 188, 52, 44}, QStringLiteral("&Copy"));
+  SetHint(Button1, copyHint);
+  Button2 = MakeButton(this, {212, 200, 80, 32}, QStringLiteral("&Sample."));
+
+  QWidget::setTabOrder(TabControl1->tabBar(), RowFields[0]);
+  QWidget::setTabOrder(RowFields[0], RowFields[1]);
+  QWidget::setTabOrder(RowFields[1], RowFields[2]);
+  QWidget::setTabOrder(RowFields[2], Edit8);
+  QWidget::setTabOrder(Edit8, Button2);
+  QWidget::setTabOrder(Button2, Button3);
+  QWidget::setTabOrder(Button3, Button4);
+  QWidget::setTabOrder(Button4, Button1);
+
+  Timer1 = new QTimer(this);
+  Timer1->setInterval(kTimerInterval);
+
+  for (int k = 0; k < 3; ++k) {
+    connect(RowSliders[k], &QSlider::valueChanged, this, &TForm1::TrackBar1Change);
+    connect(RowFields[k], &QLineEdit::textChanged, this, &TForm1::Edit1Change);
+    connect(RowSpins[k], &SpinArrows::clicked, this, &TForm1::UpDown1Click);
+  }
+  connect(RowFields[0], &EditField::left, this, &TForm1::Edit1Exit);
+  connect(RowFields[1], &EditField::left, this, [this] { Edit2Exit(RowFields[1]); });
+  connect(RowFields[2], &EditField::left, this, [this] { Edit2Exit(RowFields[2]); });
+  connect(TrackBar7, &QSlider::valueChanged, this, &TForm1::TrackBar7Change);
+  connect(Edit8, &QLineEdit::textChanged, this, &TForm1::Edit8Change);
+  connect(UpDown7, &SpinArrows::clicked, this, &TForm1::UpDown7Click);
+  connect(Edit8, &EditField::left, this, &TForm1::Edit8Exit);
+  connect(Edit7, &EditField::left, this, &TForm1::Edit7Exit);
+  connect(TabControl1->tabBar(), &QTabBar::currentChanged, this, &TForm1::TabControl1Change);
+  connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+}
+
+void TForm1::FormCreate(int argumentCount) {
+  SampleReady = false;
+  OnTop = true;
+  PlaceAtBottomRight();
+  Colour.ActiveModel = ColourModel::HSV;
+  if (argumentCount > 0)
+    TrackBar7->setValue(pigmora::kGammaMax);
+  Colour.Rgb = {0, 0, 0};
+  Colour.DeriveAll();
+  Updating = false;
+  const pigmora::Triple hsv = Colour.TripleOf(ColourModel::HSV);
+  ShowTriple(hsv[0], hsv[1], hsv[2]);
+  TabControl1->setFocus();
+  CentreCursorOnHueStrip();
+  QCoreApplication::processEvents();
+  show();
+  RaiseToTop();
+  Timer1->start();
+}
+
+void TForm1::PlaceAtBottomRight() {
+  FrameMargins = PredictFrameMargins(this);
+  const QMargins &frame = FrameMargins;
+  const QRect screen = QGuiApplication::primaryScreen()->geometry();
+  const int outerWidth = width() + frame.left() + frame.right();
+  const int outerHeight = height() + frame.top() + frame.bottom();
+  const QPoint place(screen.width() - outerWidth - 16, screen.height() - outerHeight - 32);
+  // The native window exists already: give it its client position, which the window
+  // manager keeps as it is (static gravity), so the frame lands on the place.
+  const QPoint client = place + QPoint(frame.left(), frame.top());
+  setGeometry(QRect(client, size()));
+  if (QWindow *handle = windowHandle())
+    handle->setPosition(client);
+}
+
+int TForm1::gamma() const { return TrackBar7->value(); }
+
+void TForm1::ShowTriple(int a, int b, int c) {
+  const int values[3] = {a, b, c};
+  Updating = true;
+  for (int k = 0; k < 3; ++k)
+    RowSliders[k]->setValue(values[k]);
+  for (int k = 0; k < 3; ++k)
+    RowSpins[k]->setPosition(values[k]);
+  for (int k = 0; k < 3; ++k)
+    RowFields[k]->setTextIfChanged(QString::number(values[k]));
+  Updating = false;
+  RefreshPreview();
+}
+
+void TForm1::RefreshPreview() {
+  const auto [r, g, b] = Colour.Rgb;
+  Edit7->setTextIfChanged(QString::fromStdString(pigmora::HexCode(r, g, b)));
+  const std::uint32_t painted = pigmora::PreviewColour(r, g, b, TrackBar7->value());
+  Panel1->setColour(
+      QColor(pigmora::RedOf(painted), pigmora::GreenOf(painted), pigmora::BlueOf(painted)));
+}
+
+void TForm1::SetColour(int r, int g, int b) {
+  Colour.Rgb = {r, g, b};
+  Colour.DeriveAll();
+  const pigmora::Triple t = Colour.TripleOf(Colour.ActiveModel);
+  ShowTriple(t[0], t[1], t[2]);
+}
+
+void TForm1::ApplyControls() {
+  Colour.ApplyTriple(Colour.ActiveModel, RowSpins[0]->position(), RowSpins[1]->position(),
+                     RowSpins[2]->position());
+  emit controlsApplied();
+  RefreshPreview();
+}
+
+void TForm1::CentreCursorOnHueStrip() {
+  const QPoint centre = Image1->geometry().center() + QPoint(1, 1); // (150, 36)
+  const QPoint client = TabControl1->mapTo(this, centre);
+  // Until the window manager has framed the window, its client origin is only predicted.
+  QCursor::setPos(isVisible() ? mapToGlobal(client) : geometry().topLeft() + client);
+}
+
+void TForm1::TrackBar1Change() {
+  if (Updating)
+    return;
+  for (int k = 0; k < 3; ++k)
+    RowSpins[k]->setPosition(RowSliders[k]->value());
+  ApplyControls();
+}
+
+void TForm1::Edit1Change() {
+  if (Updating)
+    return;
+  for (int k = 0; k < 3; ++k)
+    RowSliders[k]->setValue(RowSpins[k]->position());
+  ApplyControls();
+}
+
+void TForm1::UpDown1Click() {
+  for (int k = 0; k < 3; ++k)
+    RowSliders[k]->setValue(RowSpins[k]->position());
+  ApplyControls();
+}
+
+void TForm1::Edit1Exit() { LeaveNumberField(RowFields[0], RowSpins[0]->maximum()); }
+
+void TForm1::Edit2Exit(EditField *field) { LeaveNumberField(field, 255); }
+
+void TForm1::TrackBar7Change() {
+  UpDown7->setPosition(TrackBar7->value());
+  RefreshPreview();
+}
+
+void TForm1::Edit8Change() {
+  TrackBar7->setValue(UpDown7->position());
+  RefreshPreview();
+}
+
+void TForm1::UpDown7Click() {
+  TrackBar7->setValue(UpDown7->position());
+  RefreshPreview();
+}
+
+void TForm1::Edit8Exit() { LeaveNumberField(Edit8, UpDown7->maximum()); }
+
+void TForm1::Edit7Exit() {
+  const auto [r, g, b] = Colour.Rgb;
+  Edit7->setTextIfChanged(QString::fromStdString(pigmora::HexCode(r, g, b)));
+}
+
+void TForm1::LeaveNumberField(EditField *field, int maximum) {
+  const QString text = field->text();
+  const auto value = pigmora::ParseInteger(text.toUtf8().toStdString());
+  if (!value) {
+    // Shown once the focus change has finished, not inside it.
+    QMetaObject::invokeMethod(
+        this,
+        [this, text] {
+          QMessageBox box(QMessageBox::Critical, QStringLiteral("Pigmora."),
+                          Utf8("'%1' は整数ではありません.").arg(text), QMessageBox::Ok, this);
+          box.exec();
+        },
+        Qt::QueuedConnection);
+    return;
+  }
+  field->setText(QString::number(std::clamp(*value, 0, maximum)));
+}
+
+void TForm1::TabControl1Change() {
+  Random.seed(static_cast<std::uint32_t>(QTime::currentTime().msecsSinceStartOfDay()));
+  Colour.ActiveModel = static_cast<ColourModel>(TabControl1->currentIndex());
+  const ModelTab &tab = kModelTabs[TabControl1->currentIndex()];
+
+  // Until ShowTriple clears it, no range change below reaches ApplyControls.
+  Updating = true;
+  RowSliders[0]->setRange(0, 255);
+  Image1->hide();
+  pigmora::Triple shown = Colour.Rgb;
+  Colour.DeriveAll();
+  for (int k = 0; k < 3; ++k) {
+    RowLabels[k]->setText(QString::fromLatin1(tab.rowCaptions[k]));
+    SetHint(RowLabels[k], Utf8(tab.hints[k]));
+  }
+  if (tab.hueStrip) {
+    RowSliders[0]->setRange(0, tab.firstMaximum);
+    Image1->show();
+  }
+  if (Colour.ActiveModel != ColourModel::RGB)
+    shown = Colour.TripleOf(Colour.ActiveModel);
+  RowSpins[0]->setMaximum(RowSliders[0]->maximum());
+  for (int k = 0; k < 3; ++k) {
+    const QString hint = RowLabels[k]->toolTip();
+    SetHint(RowSliders[k], hint);
+    SetHint(RowSpins[k], hint);
+    SetHint(RowFields[k], hint);
+  }
+  ShowTriple(shown[0], shown[1], shown[2]);
+}
+
+void TForm1::RaiseToTop() {
+  show();
+  raise();
+  activateWindow();
+}
+
+void TForm1::Timer1Timer() {
+  if (isActiveWindow())
+    return;
+  if (QApplication::activeWindow()) {
+    // Another of our own windows has the keyboard: take it back.
+    RaiseToTop();
+  } else {
+    // Another program has it: go back on top without taking the keyboard from it.
+    raise();
+    QGuiApplication::sync();
+  }
 }

@@ -1,11 +1,104 @@
 #pragma once
 
+#include "colour_state.h"
+
 #include <QWidget>
 
-// The main window.
+#include <array>
+#include <random>
+
+class EditField;
+class HueStrip;
+class PreviewPanel;
+class QLabel;
+class QPushButton;
+class QSlider;
+class QTimer;
+class SpinArrows;
+class TabFrame;
+
+// The main window: the colour in the model of the selected tab as three rows of slider,
+// field and spin arrows, the gamma row, the code field and the preview.
 class TForm1 : public QWidget {
   Q_OBJECT
 
 public:
-  explicit TForm1(QWidget *parent = nullptr);
+  // argumentCount: the command-line arguments left after the toolkit took its own; any at
+  // all start the preview at gamma 2.2 instead of 1.8.
+  explicit TForm1(int argumentCount = 0, QWidget *parent = nullptr);
+  ~TForm1() override;
+
+  // Writes three component values into the rows, then refreshes.
+  void ShowTriple(int a, int b, int c);
+  // Rewrites the code field and the preview from the current colour.
+  void RefreshPreview();
+  // Makes (r, g, b) the current colour and shows it in the active model.
+  void SetColour(int r, int g, int b);
+  void SetRgbComponent(int index, int value) { Colour.SetRgbComponent(index, value); }
+  // Takes the three spin positions as the active model's triple.
+  void ApplyControls();
+  void CentreCursorOnHueStrip();
+
+  const pigmora::ColourState &colourState() const { return Colour; }
+  bool isUpdating() const { return Updating; }
+  int gamma() const;
+  QTimer *timer() const { return Timer1; }
+
+  // The designer's names, for the other windows and the tests.
+  TabFrame *TabControl1;
+  std::array<QLabel *, 3> RowLabels;    // Label1..Label3
+  std::array<QSlider *, 3> RowSliders;  // TrackBar1..TrackBar3
+  std::array<EditField *, 3> RowFields; // Edit1..Edit3
+  std::array<SpinArrows *, 3> RowSpins; // UpDown1..UpDown3
+  HueStrip *Image1;
+  QLabel *Label7;
+  QSlider *TrackBar7;
+  EditField *Edit8;
+  SpinArrows *UpDown7;
+  QLabel *Label8;
+  QPushButton *Button1;
+  QPushButton *Button2;
+  QPushButton *Button3;
+  QPushButton *Button4;
+  PreviewPanel *Panel1;
+  EditField *Edit7;
+  QTimer *Timer1;
+
+signals:
+  // Emitted by every ApplyControls, for watching the echo chains.
+  void controlsApplied();
+
+private:
+  void FormCreate(int argumentCount);
+  void CreateControls();
+  void PlaceAtBottomRight();
+
+  void TrackBar1Change();
+  void Edit1Change();
+  void UpDown1Click();
+  void Edit1Exit();
+  void Edit2Exit(EditField *field);
+  void TrackBar7Change();
+  void Edit8Change();
+  void UpDown7Click();
+  void Edit8Exit();
+  void Edit7Exit();
+  void TabControl1Change();
+  void Timer1Timer();
+
+  // Converts the field's text and writes it back limited to 0..maximum; a text that is not
+  // an integer brings up the error box instead and changes nothing.
+  void LeaveNumberField(EditField *field, int maximum);
+  void RaiseToTop();
+
+  pigmora::ColourState Colour;
+  bool Updating = false;
+  bool OnTop = true;
+  bool SampleReady = false;
+  QString AboutText;
+  QMargins FrameMargins;
+  std::mt19937 Random;
 };
+
+// The one main window.
+extern TForm1 *Form1;

@@ -1,0 +1,499 @@
+// The main window as a user drives it: keys go to the focused widget, clicks to the
+// controls, and what is checked is what the window shows.
+#include "edit_field.h"
+#include "hue_strip.h"
+#include "main_window.h"
+#include "preview.h"
+#include "preview_panel.h"
+#include "spin_arrows.h"
+#include "tab_frame.h"
+
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QTabBar>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <memory>
+
+using pigmora::ColourModel;
+
+namespace {
+
+constexpr int kHsv = 0, kRgb = 1, kHsl = 2, kCmy = 3, kYcc = 4;
+
+struct ErrorBox {
+  QString title;
+  QString text;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  int buttons = 0;
+};
+
+QWidget *focused() { return QApplication::focusWidget(); }
+
+} // namespace
+
+class MainWindowTest : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<TForm1> form;
+
+  void start(int argumentCount = 0) {
+    form = std::make_unique<TForm1>(argumentCount);
+    activate();
+  }
+
+  void activate() {
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    QTRY_COMPARE(QApplication::activeWindow(), form.get());
+  }
+
+  QStringList rowTexts() const {
+    return {form->RowFields[0]->text(), form->RowFields[1]->text(), form->RowFields[2]->text()};
+  }
+  QString code() const { return form->Edit7->text(); }
+
+  void selectTab(int index) {
+    QTabBar *bar = form->TabControl1->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+    QCOMPARE(bar->currentIndex(), index);
+  }
+
+  // Clicks into the field, selects its text and types over it, as a user does.
+  void typeInto(QLineEdit *field, const QString &text) {
+    QTest::mouseClick(field, Qt::LeftButton, {}, field->rect().center());
+    QCOMPARE(focused(), field);
+    QTest::keyClick(focused(), Qt::Key_A, Qt::ControlModifier);
+    if (text.isEmpty())
+      QTest::keyClick(focused(), Qt::Key_Delete);
+    else
+      QTest::keyClicks(focused(), text);
+  }
+
+  void leaveWithTab() { QTest::keyClick(focused(), Qt::Key_Tab); }
+
+  // The error box runs its own event loop, so it is read and closed from a timer armed
+  // before the action that brings it up.
+  void closeNextErrorBox(ErrorBox &seen) {
+    auto *poll = new QTimer(form.get());
+    poll->setInterval(5);
+    connect(poll, &QTimer::timeout, poll, [poll, &seen] {
+      auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+      if (!box)
+        return;
+      seen = {box->windowTitle(), box->text(), box->icon(),
+              static_cast<int>(box->buttons().size())};
+      poll->deleteLater();
+      box->button(QMessageBox::Ok)->click();
+    });
+    poll->start();
+  }
+
+  QToolButton *arrow(SpinArrows *spin, bool up) {
+    const auto buttons = spin->findChildren<QToolButton *>();
+    for (QToolButton *b : buttons)
+      if (b->arrowType() == (up ? Qt::UpArrow : Qt::DownArrow))
+        return b;
+    return nullptr;
+  }
+
+  QColor paintedPreview() {
+    return form->Panel1->grab().toImage().pixelColor(1, 1); // outside the six cells
+  }
+
+private slots:
+  void cleanup() { form.reset(); }
+
+  void startsWithBlackOnTheHsvTab() {
+    start();
+    QCOMPARE(form->windowTitle(), QStringLiteral("Pigmora."));
+    QCOMPARE(form->size(), QSize(348, 232));
+    QCOMPARE(form->minimumSize(), form->maximumSize());
+    QVERIFY(!(form->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(form->windowFlags() & Qt::WindowStaysOnTopHint);
+    QCOMPARE(form->TabControl1->currentIndex(), kHsv);
+    QCOMPARE(rowTexts(), (QStringList{"0", "255", "0"}));
+    QCOMPARE(form->RowSliders[1]->value(), 255);
+    QCOMPARE(form->RowSpins[1]->position(), 255);
+    QCOMPARE(code(), QStringLiteral("#000000"));
+    QCOMPARE(form->Edit8->text(), QStringLiteral("18"));
+    QCOMPARE(form->TrackBar7->value(), 18);
+    QVERIFY(form->Image1->isVisible());
+    QCOMPARE(paintedPreview(), QColor(Qt::black));
+    QVERIFY(form->Timer1->isActive());
+    QCOMPARE(form->Timer1->interval(), 2500);
+    QCOMPARE(focused(), form->TabControl1->tabBar());
+  }
+
+  void anyArgumentStartsAtGammaTwoPointTwo() {
+    start(1);
+    QCOMPARE(form->Edit8->text(), QStringLiteral("22"));
+    QCOMPARE(form->UpDown7->position(), 22);
+    form->SetColour(12, 34, 200);
+    QCOMPARE(code(), QStringLiteral("#0C22C8"));
+    QTRY_COMPARE(paintedPreview(), QColor(12, 34, 200));
+  }
+
+  void previewPaintsTheGammaAdjustedColour() {
+    start();
+    form->SetColour(64, 128, 192);
+    QTRY_COMPARE(paintedPreview(), QColor(82, 145, 202)); // gamma 1.8
+    typeInto(form->Edit8, "22");
+    QCOMPARE(form->TrackBar7->value(), 22);
+    QTRY_COMPARE(paintedPreview(), QColor(64, 128, 192));
+    QCOMPARE(code(), QStringLiteral("#4080C0")); // the code never carries the gamma
+  }
+
+  void leavingAFieldLimitsOrRejectsItsText_data() {
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<int>("row"); // 0..2, or 3 for the gamma field
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("component"); // the row's value afterwards
+    QTest::addColumn<bool>("rejected");
+
+    QTest::newRow("HSV H 999 -> 359") << kHsv << 0 << "999"
+                                      << "359" << 359 << false;
+    QTest::newRow("HSV S -5 -> 0") << kHsv << 1 << "-5"
+                                   << "0" << 0 << false;
+    QTest::newRow("RGB R 300 -> 255") << kRgb << 0 << "300"
+                                      << "255" << 255 << false;
+    QTest::newRow("HSV H 300 stays") << kHsv << 0 << "300"
+                                     << "300" << 300 << false;
+    QTest::newRow("HSV S $FF -> 255") << kHsv << 1 << "$FF"
+                                      << "255" << 255 << false;
+    QTest::newRow("HSV S x1f -> 31") << kHsv << 1 << "x1f"
+                                     << "31" << 31 << false;
+    QTest::newRow("HSV S 0x1f cut to 0x1 -> 1") << kHsv << 1 << "0x1f"
+                                                << "1" << 1 << false;
+    QTest::newRow("HSV V 007 -> 7") << kHsv << 2 << "007"
+                                    << "7" << 7 << false;
+    QTest::newRow("HSV S FF rejected") << kHsv << 1 << "FF"
+                                       << "FF" << 255 << true;
+    QTest::newRow("HSV S empty rejected") << kHsv << 1 << ""
+                                          << "" << 255 << true;
+    QTest::newRow("HSV S trailing blank rejected") << kHsv << 1 << "5 "
+                                                   << "5 " << 5 << true;
+    QTest::newRow("gamma 25 -> 22") << kHsv << 3 << "25"
+                                    << "22" << 22 << false;
+    QTest::newRow("gamma 5 stays, gamma in use 18") << kHsv << 3 << "5"
+                                                    << "5" << 18 << false;
+    QTest::newRow("gamma x rejected") << kHsv << 3 << "x"
+                                      << "x" << 18 << true;
+  }
+
+  void leavingAFieldLimitsOrRejectsItsText() {
+    QFETCH(int, tab);
+    QFETCH(int, row);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(int, component);
+    QFETCH(bool, rejected);
+
+    start();
+    if (tab != kHsv)
+      selectTab(tab);
+    QLineEdit *field = row < 3 ? static_cast<QLineEdit *>(form->RowFields[row]) : form->Edit8;
+    typeInto(field, typed);
+    ErrorBox box;
+    closeNextErrorBox(box);
+    leaveWithTab();
+    if (rejected) {
+      QTRY_VERIFY(!box.title.isEmpty());
+      QCOMPARE(box.title, QStringLiteral("Pigmora."));
+      QCOMPARE(box.text, QStringLiteral("'%1' は整数ではありません.").arg(typed));
+      QCOMPARE(box.icon, QMessageBox::Critical);
+      QCOMPARE(box.buttons, 1);
+    } else {
+      QTest::qWait(20);
+      QVERIFY2(box.title.isEmpty(), "no error box");
+    }
+    QCOMPARE(field->text(), shown);
+    if (row < 3) {
+      QCOMPARE(form->RowSpins[row]->position(), component);
+      QCOMPARE(form->RowSliders[row]->value(), component);
+      QCOMPARE(form->colourState().TripleOf(static_cast<ColourModel>(tab))[row], component);
+    } else {
+      QCOMPARE(form->TrackBar7->value(), component);
+    }
+  }
+
+  // Typing 999 over the hue: each digit applies as it arrives until the text leaves the
+  // range, and leaving the field settles it at the maximum.
+  void typingFollowsEachDigit() {
+    start();
+    form->SetColour(255, 0, 0); // HSV (0, 255, 255)
+    typeInto(form->RowFields[0], "9");
+    QCOMPARE(form->colourState().Hsv[0], 9);
+    QTest::keyClick(focused(), Qt::Key_9);
+    QCOMPARE(form->colourState().Hsv[0], 99);
+    QCOMPARE(form->RowSliders[0]->value(), 99);
+    QTest::keyClick(focused(), Qt::Key_9);
+    QCOMPARE(form->RowFields[0]->text(), QStringLiteral("999"));
+    QCOMPARE(form->colourState().Hsv[0], 99);
+    leaveWithTab();
+    QCOMPARE(form->RowFields[0]->text(), QStringLiteral("359"));
+    QCOMPARE(form->colourState().Hsv[0], 359);
+    QCOMPARE(code(), QStringLiteral("#FF0005"));
+  }
+
+  void leavingByDeactivationChecksNothing() {
+    start();
+    typeInto(form->RowFields[1], "FF");
+    ErrorBox box;
+    closeNextErrorBox(box);
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    QTest::qWait(20);
+    QVERIFY2(box.title.isEmpty(), "no error box on deactivation");
+    QCOMPARE(form->RowFields[1]->text(), QStringLiteral("FF"));
+  }
+
+  void arrowsWrapAroundTheRange_data() {
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<bool>("up");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+
+    QTest::newRow("HSV S up at 255") << kHsv << 1 << true << "255"
+                                     << "0";
+    QTest::newRow("HSV H down at 0") << kHsv << 0 << false << "0"
+                                     << "359";
+    QTest::newRow("HSV H up at 359") << kHsv << 0 << true << "359"
+                                     << "0";
+    QTest::newRow("RGB R down at 0") << kRgb << 0 << false << "0"
+                                     << "255";
+  }
+
+  void arrowsWrapAroundTheRange() {
+    QFETCH(int, tab);
+    QFETCH(int, row);
+    QFETCH(bool, up);
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+
+    start();
+    if (tab != kHsv)
+      selectTab(tab);
+    typeInto(form->RowFields[row], before);
+    QToolButton *button = arrow(form->RowSpins[row], up);
+    QVERIFY(button);
+    QSignalSpy applied(form.get(), &TForm1::controlsApplied);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(form->RowFields[row]->text(), after);
+    QCOMPARE(form->RowSliders[row]->value(), after.toInt());
+    QCOMPARE(form->colourState().TripleOf(static_cast<ColourModel>(tab))[row], after.toInt());
+    QVERIFY(!applied.isEmpty());
+
+    // The Up and Down keys in the field step the same way, and back.
+    QCOMPARE(focused(), form->RowFields[row]);
+    QTest::keyClick(focused(), up ? Qt::Key_Down : Qt::Key_Up);
+    QCOMPARE(form->RowFields[row]->text(), before);
+  }
+
+  void heldArrowRepeatsOneStepAtATime() {
+    start();
+    QToolButton *button = arrow(form->RowSpins[2], true);
+    QTest::mousePress(button, Qt::LeftButton);
+    QTest::qWait(button->autoRepeatDelay() + 5 * button->autoRepeatInterval());
+    QTest::mouseRelease(button, Qt::LeftButton);
+    const int reached = form->RowSpins[2]->position();
+    QVERIFY2(reached >= 3, qPrintable(QString::number(reached)));
+    QCOMPARE(form->RowFields[2]->text(), QString::number(reached));
+    QCOMPARE(form->colourState().Hsv[2], reached);
+  }
+
+  void gammaArrowsWrapBetweenTenAndTwentyTwo() {
+    start();
+    typeInto(form->Edit8, "22");
+    QTest::keyClick(focused(), Qt::Key_Up);
+    QCOMPARE(form->Edit8->text(), QStringLiteral("10"));
+    QCOMPARE(form->TrackBar7->value(), 10);
+    QTest::keyClick(focused(), Qt::Key_Down);
+    QCOMPARE(form->TrackBar7->value(), 22);
+  }
+
+  void tabsShowTheirModelsRows_data() {
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QStringList>("captions");
+    QTest::addColumn<QStringList>("hints");
+    QTest::addColumn<int>("firstMaximum");
+    QTest::addColumn<bool>("hueStrip");
+
+    QTest::newRow("HSV") << kHsv << QStringList{"H", "S", "V"}
+                         << QStringList{"色相", "彩度", "明度"} << 359 << true;
+    QTest::newRow("RGB") << kRgb << QStringList{"R", "G", "B"} << QStringList{"赤", "緑", "青"}
+                         << 255 << false;
+    QTest::newRow("HSL") << kHsl << QStringList{"H", "S", "L"}
+                         << QStringList{"色相", "彩度", "輝度"} << 359 << true;
+    QTest::newRow("CMY") << kCmy << QStringList{"C", "M", "Y"}
+                         << QStringList{"シアン", "マゼンタ", "黄色"} << 255 << false;
+    QTest::newRow("YCC") << kYcc << QStringList{"Y", "Cr", "Cb"}
+                         << QStringList{"明度", "赤色差", "青色差"} << 255 << false;
+  }
+
+  void tabsShowTheirModelsRows() {
+    QFETCH(int, tab);
+    QFETCH(QStringList, captions);
+    QFETCH(QStringList, hints);
+    QFETCH(int, firstMaximum);
+    QFETCH(bool, hueStrip);
+
+    start();
+    selectTab(tab == kRgb ? kHsv : kRgb); // arrive from another tab
+    selectTab(tab);
+    for (int k = 0; k < 3; ++k) {
+      QCOMPARE(form->RowLabels[k]->text(), captions[k]);
+      for (QWidget *w : {static_cast<QWidget *>(form->RowLabels[k]),
+                         static_cast<QWidget *>(form->RowSliders[k]),
+                         static_cast<QWidget *>(form->RowFields[k]),
+                         static_cast<QWidget *>(form->RowSpins[k])})
+        QCOMPARE(w->toolTip(), hints[k]);
+    }
+    QCOMPARE(form->RowSliders[0]->maximum(), firstMaximum);
+    QCOMPARE(form->RowSpins[0]->maximum(), firstMaximum);
+    QCOMPARE(form->RowSliders[1]->maximum(), 255);
+    QCOMPARE(form->Image1->isVisible(), hueStrip);
+  }
+
+  void switchingTabsKeepsTheColour_data() {
+    QTest::addColumn<QList<int>>("hsvIn"); // typed on the HSV tab
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QString>("code");
+
+    QTest::newRow("magenta to RGB")
+        << QList<int>{300, 255, 255} << kRgb << QStringList{"255", "0", "255"} << "#FF00FF";
+    QTest::newRow("magenta to HSL")
+        << QList<int>{300, 255, 255} << kHsl << QStringList{"300", "255", "127"} << "#FF00FF";
+    QTest::newRow("black to HSL")
+        << QList<int>{0, 255, 0} << kHsl << QStringList{"0", "0", "0"} << "#000000";
+    QTest::newRow("red to YCC") << QList<int>{0, 255, 255} << kYcc
+                                << QStringList{"76", "255", "85"} << "#FF0000";
+    QTest::newRow("red to CMY") << QList<int>{0, 255, 255} << kCmy
+                                << QStringList{"0", "255", "255"} << "#FF0000";
+  }
+
+  void switchingTabsKeepsTheColour() {
+    QFETCH(QList<int>, hsvIn);
+    QFETCH(int, tab);
+    QFETCH(QStringList, rows);
+    QFETCH(QString, code);
+
+    start();
+    for (int k = 0; k < 3; ++k)
+      typeInto(form->RowFields[k], QString::number(hsvIn[k]));
+    QCOMPARE(this->code(), code);
+    QSignalSpy applied(form.get(), &TForm1::controlsApplied);
+    selectTab(tab);
+    QCOMPARE(rowTexts(), rows);
+    QCOMPARE(this->code(), code);
+    QVERIFY2(applied.isEmpty(), "a tab switch never applies the rows");
+    selectTab(kHsv);
+    QCOMPARE(this->code(), code);
+  }
+
+  void blackReadsBackTheSameAfterVisitingHsl() {
+    start();
+    selectTab(kHsl);
+    QCOMPARE(rowTexts(), (QStringList{"0", "0", "0"}));
+    selectTab(kHsv);
+    QCOMPARE(rowTexts(), (QStringList{"0", "255", "0"}));
+  }
+
+  // The HSL rows produce their own model's colour: L 128 is pure red, 127 is (253, 0, 0).
+  void hslRowsProduceTheirOwnColour() {
+    start();
+    form->SetColour(255, 0, 0);
+    selectTab(kHsl);
+    QCOMPARE(rowTexts(), (QStringList{"0", "255", "127"}));
+    QCOMPARE(code(), QStringLiteral("#FF0000"));
+    typeInto(form->RowFields[2], "128");
+    QCOMPARE(code(), QStringLiteral("#FF0000"));
+    QTest::keyClick(focused(), Qt::Key_Down);
+    QCOMPARE(form->RowFields[2]->text(), QStringLiteral("127"));
+    QCOMPARE(code(), QStringLiteral("#FD0000"));
+  }
+
+  // Bad text leaves the spins as they were, and re-applying them gives the model's own
+  // conversion of the shown values.
+  void badTextReappliesTheShownValues_data() {
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("code");
+    QTest::newRow("HSL") << kHsl << "#FD0000";
+    QTest::newRow("YCC") << kYcc << "#FE0000";
+    QTest::newRow("RGB") << kRgb << "#FF0000";
+  }
+
+  void badTextReappliesTheShownValues() {
+    QFETCH(int, tab);
+    QFETCH(QString, code);
+    start();
+    form->SetColour(255, 0, 0);
+    selectTab(tab);
+    QCOMPARE(this->code(), QStringLiteral("#FF0000"));
+    typeInto(form->RowFields[1], "q");
+    QCOMPARE(this->code(), code);
+  }
+
+  void sliderStepAppliesTwiceAndPaintsOnce() {
+    start();
+    QSlider *slider = form->RowSliders[2];
+    QTest::mouseClick(slider, Qt::LeftButton, {}, QPoint(2, slider->height() / 2));
+    slider->setFocus(Qt::MouseFocusReason);
+    QTest::qWait(50); // let the first paints settle
+    QSignalSpy applied(form.get(), &TForm1::controlsApplied);
+    QSignalSpy painted(form->Panel1, &PreviewPanel::painted);
+    QTest::keyClick(focused(), Qt::Key_Right);
+    QCOMPARE(slider->value(), 1);
+    QCOMPARE(applied.count(), 2);
+    QCOMPARE(form->RowFields[2]->text(), QStringLiteral("1"));
+    QTRY_COMPARE(painted.count(), 1);
+    QTest::qWait(50);
+    QCOMPARE(painted.count(), 1);
+  }
+
+  void programWritesNeverApplyTheRows() {
+    start();
+    QSignalSpy applied(form.get(), &TForm1::controlsApplied);
+    form->SetColour(200, 100, 50);
+    QCOMPARE(rowTexts(), (QStringList{"20", "191", "200"}));
+    QCOMPARE(code(), QStringLiteral("#C86432"));
+    QCOMPARE(applied.count(), 0);
+    QVERIFY(!form->isUpdating());
+  }
+
+  void tabKeyVisitsTheControlsInOrder() {
+    start();
+    form->TabControl1->tabBar()->setFocus(Qt::TabFocusReason);
+    const QList<QWidget *> order{
+        form->RowFields[0], form->RowFields[1], form->RowFields[2],
+        form->Edit8,        form->Button2,      form->Button3,
+        form->Button4,      form->Button1,      form->TabControl1->tabBar()};
+    for (QWidget *expected : order) {
+      QTest::keyClick(focused(), Qt::Key_Tab);
+      QCOMPARE(focused(), expected);
+    }
+    QTest::keyClick(focused(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(focused(), form->Button1);
+  }
+
+  void hintsOfControlsWithoutTheirOwnComeFromTheParent() {
+    start();
+    QCOMPARE(form->Panel1->toolTip(), QStringLiteral("表示例"));
+    QCOMPARE(form->Edit7->toolTip(), QStringLiteral("HTML での記述"));
+    QCOMPARE(form->TrackBar7->toolTip(), QStringLiteral("γ補正値"));
+    QVERIFY(form->Button2->toolTip().isEmpty());
+  }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"

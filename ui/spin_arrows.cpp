@@ -1,0 +1,105 @@
+#include "spin_arrows.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QToolButton>
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+// A plain decimal with an optional sign: the only form the arrows read from the field.
+std::optional<int> DecimalOf(const QString &text) {
+  if (text.isEmpty() || text.size() > 10)
+    return std::nullopt;
+  qsizetype i = (text[0] == u'-' || text[0] == u'+') ? 1 : 0;
+  if (i == text.size())
+    return std::nullopt;
+  for (qsizetype k = i; k < text.size(); ++k)
+    if (text[k] < u'0' || text[k] > u'9')
+      return std::nullopt;
+  bool ok = false;
+  const int value = text.toInt(&ok);
+  return ok ? std::optional<int>(value) : std::nullopt;
+}
+
+QToolButton *MakeArrow(Qt::ArrowType type, QWidget *parent) {
+  auto *button = new QToolButton(parent);
+  button->setArrowType(type);
+  button->setAutoRepeat(true);
+  button->setAutoRepeatDelay(400);
+  button->setAutoRepeatInterval(50);
+  button->setFocusPolicy(Qt::NoFocus);
+  return button;
+}
+
+} // namespace
+
+SpinArrows::SpinArrows(QLineEdit *field, int minimum, int maximum, QWidget *parent)
+    : QWidget(parent), field_(field), up_(MakeArrow(Qt::UpArrow, this)),
+      down_(MakeArrow(Qt::DownArrow, this)), minimum_(minimum), maximum_(maximum),
+      position_(minimum) {
+  setFocusPolicy(Qt::NoFocus);
+  up_->setAccessibleName(tr("Up"));
+  down_->setAccessibleName(tr("Down"));
+  // pressed() fires at the press and at every auto-repeat; clicked() would add a step at
+  // the release.
+  connect(up_, &QToolButton::pressed, this, [this] { step(+1); });
+  connect(down_, &QToolButton::pressed, this, [this] { step(-1); });
+  connect(field_, &QLineEdit::textChanged, this, &SpinArrows::followField);
+  field_->installEventFilter(this);
+  followField(field_->text());
+}
+
+void SpinArrows::setPosition(int value) {
+  value = std::clamp(value, minimum_, maximum_);
+  if (value == position_)
+    return;
+  position_ = value;
+  writeField();
+}
+
+void SpinArrows::setRange(int minimum, int maximum) {
+  minimum_ = minimum;
+  maximum_ = maximum;
+}
+
+void SpinArrows::step(int delta) {
+  int next = position_ + delta;
+  if (next > maximum_)
+    next = minimum_;
+  else if (next < minimum_)
+    next = maximum_;
+  if (next == position_)
+    return;
+  position_ = next;
+  writeField();
+  emit clicked();
+}
+
+bool SpinArrows::eventFilter(QObject *watched, QEvent *event) {
+  if (watched == field_ && event->type() == QEvent::KeyPress) {
+    const auto *key = static_cast<QKeyEvent *>(event);
+    const auto mods = key->modifiers() & ~Qt::KeypadModifier;
+    if (mods == Qt::NoModifier && (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down)) {
+      step(key->key() == Qt::Key_Up ? +1 : -1);
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void SpinArrows::resizeEvent(QResizeEvent *) {
+  const int half = height() / 2;
+  up_->setGeometry(0, 0, width(), half);
+  down_->setGeometry(0, half, width(), height() - half);
+}
+
+void SpinArrows::followField(const QString &text) {
+  const auto value = DecimalOf(text);
+  if (value && *value >= minimum_ && *value <= maximum_)
+    position_ = *value;
+}
+
+void SpinArrows::writeField() { field_->setText(QString::number(position_)); }

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QWidget>
+
+class QLineEdit;
+class QToolButton;
+
+// Up and down arrows attached to a text field, holding a number in a range.
+//
+// A step (an arrow click, an arrow held down, or Up/Down in the field) moves the number by
+// one, wrapping from the maximum to the minimum and back, writes it into the field and
+// emits clicked(). The number follows the field while the field holds a valid decimal
+// within the range and keeps its last such value otherwise, so the field may hold any text.
+class SpinArrows : public QWidget {
+  Q_OBJECT
+
+public:
+  SpinArrows(QLineEdit *field, int minimum, int maximum, QWidget *parent);
+
+  int position() const { return position_; }
+  // Limited to the range. Writes the field only when the number changes, so a field
+  // reading "007" keeps its text when 7 is written.
+  void setPosition(int value);
+
+  int minimum() const { return minimum_; }
+  int maximum() const { return maximum_; }
+  // The held number stays as it is, even outside the new range, until the next write.
+  void setRange(int minimum, int maximum);
+  void setMaximum(int maximum) { setRange(minimum_, maximum); }
+
+  // One user step of +1 or -1.
+  void step(int delta);
+
+  QLineEdit *field() const { return field_; }
+
+signals:
+  void clicked();
+
+protected:
+  bool eventFilter(QObject *watched, QEvent *event) override;
+  void resizeEvent(QResizeEvent *event) override;
+
+private:
+  void followField(const QString &text);
+  void writeField();
+
+  QLineEdit *field_;
+  QToolButton *up_;
+  QToolButton *down_;
+  int minimum_;
+  int maximum_;
+  int position_;
+};

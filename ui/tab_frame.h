@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QWidget>
+
+class QTabBar;
+
+// Tabs over a framed page whose controls stay the same for every tab; only what they show
+// changes with the selected tab.
+class TabFrame : public QWidget {
+  Q_OBJECT
+
+public:
+  TabFrame(const QStringList &captions, QWidget *parent);
+
+  QTabBar *tabBar() const { return tabBar_; }
+  int currentIndex() const;
+
+protected:
+  void paintEvent(QPaintEvent *event) override;
+  void resizeEvent(QResizeEvent *event) override;
+
+private:
+  QTabBar *tabBar_;
+};

@@ -1,0 +1,86 @@
+#include "window_placement.h"
+
+#include <QGuiApplication>
+#include <QThread>
+#include <QWidget>
+#include <algorithm>
+#include <cstring>
+
+#include <xcb/xcb.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+struct FreeDeleter {
+  void operator()(void *p) const { std::free(p); }
+};
+template <typename T> using XcbReply = std::unique_ptr<T, FreeDeleter>;
+
+xcb_atom_t Atom(xcb_connection_t *c, const char *name) {
+  XcbReply<xcb_intern_atom_reply_t> reply(
+      xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::strlen(name), name), nullptr));
+  return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+bool WindowManagerSupports(xcb_connection_t *c, xcb_window_t root, xcb_atom_t atom) {
+  const xcb_atom_t supported = Atom(c, "_NET_SUPPORTED");
+  XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+      c, xcb_get_property(c, 0, root, supported, XCB_ATOM_ATOM, 0, 4096), nullptr));
+  if (!reply || reply->format != 32)
+    return false;
+  const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply.get()));
+  const int count = xcb_get_property_value_length(reply.get()) / 4;
+  return std::find(atoms, atoms + count, atom) != atoms + count;
+}
+
+bool ReadFrameExtents(xcb_connection_t *c, xcb_window_t window, xcb_atom_t extents,
+                      QMargins &margins) {
+  XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+      c, xcb_get_property(c, 0, window, extents, XCB_ATOM_CARDINAL, 0, 4), nullptr));
+  if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) != 16)
+    return false;
+  const auto *v = static_cast<const std::uint32_t *>(xcb_get_property_value(reply.get()));
+  margins = QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3])); // left, right, top, bottom
+  return true;
+}
+
+} // namespace
+
+QMargins PredictFrameMargins(QWidget *window) {
+  if (QGuiApplication::platformName() != QLatin1String("xcb"))
+    return {};
+  auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  xcb_connection_t *c = x11 ? x11->connection() : nullptr;
+  if (!c)
+    return {};
+  const xcb_window_t id = static_cast<xcb_window_t>(window->winId());
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+  const xcb_atom_t request = Atom(c, "_NET_REQUEST_FRAME_EXTENTS");
+  const xcb_atom_t extents = Atom(c, "_NET_FRAME_EXTENTS");
+  if (!WindowManagerSupports(c, root, request))
+    return {};
+
+  // The window manager answers by setting _NET_FRAME_EXTENTS on the unmapped window.
+  xcb_client_message_event_t message{};
+  message.response_type = XCB_CLIENT_MESSAGE;
+  message.format = 32;
+  message.window = id;
+  message.type = request;
+  xcb_send_event(c, 0, root,
+                 XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                 reinterpret_cast<const char *>(&message));
+  xcb_flush(c);
+
+  using Clock = std::chrono::steady_clock;
+  const auto deadline = Clock::now() + std::chrono::milliseconds(200);
+  QMargins margins;
+  while (!ReadFrameExtents(c, id, extents, margins)) {
+    if (Clock::now() > deadline)
+      return {};
+    QThread::usleep(500);
+  }
+  return margins;
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QMargins>
+
+class QWidget;
+
+// The frame the window manager will put around the top-level window, learnt before the
+// window is shown so that it can be placed by its outer size without a visible jump.
+// Zero where the platform cannot tell (no window manager, or not X11).
+QMargins PredictFrameMargins(QWidget *window);
