@@ -1,6 +1,7 @@
 #include "main_window.h"
 
 #include <QApplication>
+#include <QIcon>
 
 #include <cstring>
 
@@ -26,6 +27,7 @@ int main(int argc, char *argv[]) {
 
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Pigmora."));
+  QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/pigmora-32.png")));
 
   // QApplication has taken its own options (-display, -platform, -style ...) by now.
   const int argumentCount = static_cast<int>(QCoreApplication::arguments().size()) - 1;

@@ -486,6 +486,19 @@ private slots:
     QCOMPARE(focused(), form->Button1);
   }
 
+  // Another program's window is checked on a real X server; here the other window is one
+  // of our own, and the keyboard comes back to the main window.
+  void timerTakesTheKeyboardBackFromOurOwnWindows() {
+    start();
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    QTRY_COMPARE(QApplication::activeWindow(), &other);
+    form->Timer1Timer();
+    QTRY_COMPARE(QApplication::activeWindow(), form.get());
+  }
+
   void hintsOfControlsWithoutTheirOwnComeFromTheParent() {
     start();
     QCOMPARE(form->Panel1->toolTip(), QStringLiteral("表示例"));

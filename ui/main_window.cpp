@@ -88,6 +88,14 @@ QPushButton *MakeButton(QWidget *parent, QRect place, const QString &caption) {
   return button;
 }
 
+// A caption sizes its label to the text and stays above the slider it overlaps, so that
+// "Cr" and "Cb" read whole.
+void SetRowCaption(QLabel *label, const char *caption) {
+  label->setText(QString::fromLatin1(caption));
+  label->adjustSize();
+  label->raise();
+}
+
 void SetHint(QWidget *widget, const QString &hint) {
   widget->setToolTip(hint);
   widget->setAccessibleDescription(hint);
@@ -140,7 +148,7 @@ void TForm1::CreateControls() {
   RowSpins[0]->setMaximum(359);
   const ModelTab &hsv = kModelTabs[0];
   for (int k = 0; k < 3; ++k) {
-    RowLabels[k]->setText(QString::fromLatin1(hsv.rowCaptions[k]));
+    SetRowCaption(RowLabels[k], hsv.rowCaptions[k]);
     for (QWidget *w :
          {static_cast<QWidget *>(RowLabels[k]), static_cast<QWidget *>(RowSliders[k]),
           static_cast<QWidget *>(RowFields[k]), static_cast<QWidget *>(RowSpins[k])})
@@ -372,7 +380,7 @@ void TForm1::TabControl1Change() {
   pigmora::Triple shown = Colour.Rgb;
   Colour.DeriveAll();
   for (int k = 0; k < 3; ++k) {
-    RowLabels[k]->setText(QString::fromLatin1(tab.rowCaptions[k]));
+    SetRowCaption(RowLabels[k], tab.rowCaptions[k]);
     SetHint(RowLabels[k], Utf8(tab.hints[k]));
   }
   if (tab.hueStrip) {

@@ -38,6 +38,8 @@ public:
   // Takes the three spin positions as the active model's triple.
   void ApplyControls();
   void CentreCursorOnHueStrip();
+  // Every 2.5 s while staying on top: back to the top if another window came over.
+  void Timer1Timer();
 
   const pigmora::ColourState &colourState() const { return Colour; }
   bool isUpdating() const { return Updating; }
@@ -84,7 +86,6 @@ private:
   void Edit8Exit();
   void Edit7Exit();
   void TabControl1Change();
-  void Timer1Timer();
 
   // Converts the field's text and writes it back limited to 0..maximum; a text that is not
   // an integer brings up the error box instead and changes nothing.

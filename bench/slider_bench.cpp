@@ -1,0 +1,43 @@
+// One slider step's whole cycle in the main window: the key event, the echo through the
+// spin arrows and fields, ApplyControls, and the repainted preview.
+#include "main_window.h"
+#include "preview_panel.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QSlider>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+void BM_SliderStepToRepaintedPreview(benchmark::State &state) {
+  TForm1 form;
+  QSlider *slider = form.RowSliders[static_cast<int>(state.range(0))];
+  slider->setFocus();
+  QCoreApplication::processEvents();
+  bool right = true;
+  for (auto _ : state) {
+    QKeyEvent press(QEvent::KeyPress, right ? Qt::Key_Right : Qt::Key_Left, Qt::NoModifier);
+    QCoreApplication::sendEvent(slider, &press);
+    form.Panel1->repaint();
+    right = !right;
+  }
+  state.counters["value"] = slider->value();
+}
+BENCHMARK(BM_SliderStepToRepaintedPreview)
+    ->DenseRange(0, 2)
+    ->ArgName("row")
+    ->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char **argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# The main window on a real X server with a window manager: placement, pointer, staying on
+# top, and the command-line rule for the gamma.
+set -u
+pigmora=$1
+here=$(dirname "$0")
+. "$here/x11_lib.sh"
+start_desktop
+
+start_app '^Pigmora\.$' "$pigmora"
+main=$app_window
+check "the main window is mapped" [ -n "$main" ]
+sleep 0.5
+client_geometry "$main"
+frame_extents "$main"
+outer_w=$((win_w + frame_l + frame_r))
+outer_h=$((win_h + frame_t + frame_b))
+check "client area is 348 x 232" [ "$win_w" -eq 348 -a "$win_h" -eq 232 ]
+check "outer left edge is 16 px from the screen's right" \
+  [ $((win_x - frame_l)) -eq $((1024 - outer_w - 16)) ]
+check "outer top edge is 32 px above the screen's bottom" \
+  [ $((win_y - frame_t)) -eq $((768 - outer_h - 32)) ]
+eval "$(xdotool getmouselocation --shell)"
+check "the pointer sits on the middle of the hue strip" \
+  [ "$X" -eq $((win_x + 150)) -a "$Y" -eq $((win_y + 36)) ]
+check "the window stays on top" has_state "$main" _NET_WM_STATE_ABOVE
+check "the window has the keyboard" [ "$(xdotool getactivewindow)" = "$main" ]
+
+# Another program's window, also on top, takes the keyboard and covers Pigmora: within
+# one timer tick Pigmora is back above it, and the keyboard stays with the other program.
+xmessage -geometry 400x300+600+400 "another program" &
+other_pid=$!
+desktop_pids+=("$other_pid")
+other=$(timeout 10 xdotool search --sync --onlyvisible --class xmessage | head -n 1)
+wmctrl -i -r "$other" -b add,above
+xdotool windowactivate --sync "$other"
+sleep 0.3
+check "the other program's window covers Pigmora" stacked_above "$other" "$main"
+sleep 3
+check "the timer raises Pigmora above it" stacked_above "$main" "$other"
+check "without taking its keyboard" [ "$(xdotool getactivewindow)" = "$other" ]
+kill "$other_pid"
+stop_app
+
+# Any argument sets the gamma to 2.2; the toolkit's own options are not arguments.
+gamma_field() { # picture name, arguments...
+  local name=$1
+  shift
+  start_app '^Pigmora\.$' "$pigmora" "$@"
+  sleep 0.5
+  client_geometry "$app_window"
+  import -window root -crop "40x26+$((win_x + 187))+$((win_y + 137))" "$name.png" 2>/dev/null
+  stop_app
+}
+work=$(mktemp -d)
+cd "$work" || exit 1
+gamma_field plain
+gamma_field toolkit -display "$DISPLAY"
+gamma_field argument anything
+same() { [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = 0 ]; }
+differ() { ! same "$@"; }
+check "a toolkit option leaves the gamma at 1.8" same plain.png toolkit.png
+check "an argument sets the gamma to 2.2" differ plain.png argument.png
+cd / && rm -rf "$work"
+
+finish

@@ -1,0 +1,92 @@
+# Shared by the real-window checks: a private Xvfb with openbox, and a tally of checks.
+# Source it, then call start_desktop; the desktop goes away when the script exits.
+
+passed=0
+failed=0
+
+check() { # description, command...
+  local what=$1
+  shift
+  if "$@"; then
+    passed=$((passed + 1))
+    echo "ok      $what"
+  else
+    failed=$((failed + 1))
+    echo "FAILED  $what"
+  fi
+}
+
+finish() {
+  echo "$passed passed, $failed failed"
+  [ "$failed" -eq 0 ]
+}
+
+start_desktop() {
+  local n
+  for n in $(seq 60 99); do
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break
+  done
+  export DISPLAY=:$n
+  Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+  desktop_pids=($!)
+  trap 'kill "${desktop_pids[@]}" 2>/dev/null; wait 2>/dev/null' EXIT
+  for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
+  openbox >/dev/null 2>&1 &
+  desktop_pids+=($!)
+  for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.05
+  done
+}
+
+# Starts a program in the background and waits for its visible window with that title.
+# Sets app_pid and app_window.
+start_app() { # title, command...
+  local title=$1
+  shift
+  "$@" >/dev/null 2>&1 &
+  app_pid=$!
+  desktop_pids+=("$app_pid")
+  app_window=$(timeout 10 xdotool search --sync --onlyvisible --name "$title" | head -n 1)
+}
+
+stop_app() {
+  kill "$app_pid" 2>/dev/null
+  wait "$app_pid" 2>/dev/null
+  return 0
+}
+
+# Client geometry of a window: sets win_x, win_y, win_w, win_h.
+client_geometry() {
+  local info
+  info=$(xwininfo -id "$1")
+  win_x=$(awk '/Absolute upper-left X/ {print $4}' <<<"$info")
+  win_y=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$info")
+  win_w=$(awk '/Width:/ {print $2}' <<<"$info")
+  win_h=$(awk '/Height:/ {print $2}' <<<"$info")
+}
+
+# The frame the window manager put around a window: sets frame_l, frame_r, frame_t, frame_b.
+frame_extents() {
+  local v
+  v=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+  read -r frame_l frame_r frame_t frame_b <<<"$v"
+}
+
+has_state() { xprop -id "$1" _NET_WM_STATE | grep -q "$2"; }
+
+# Stacking order, bottom first, as decimal window ids.
+stacking() {
+  xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/,/ /g' |
+    xargs -n1 printf '%d\n'
+}
+
+# True when window $1 lies above window $2.
+stacked_above() {
+  local order
+  order=$(stacking)
+  local a b
+  a=$(grep -nx "$1" <<<"$order" | cut -d: -f1)
+  b=$(grep -nx "$2" <<<"$order" | cut -d: -f1)
+  [ -n "$a" ] && [ -n "$b" ] && [ "$a" -gt "$b" ]
+}
