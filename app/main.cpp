@@ -1,4 +1,5 @@
 #include "main_window.h"
+#include "sample_window.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -32,5 +33,6 @@ int main(int argc, char *argv[]) {
   // QApplication has taken its own options (-display, -platform, -style ...) by now.
   const int argumentCount = static_cast<int>(QCoreApplication::arguments().size()) - 1;
   TForm1 mainWindow(argumentCount);
+  TForm2 sampleWindow; // hidden until the sample command shows it
   return QApplication::exec();
 }

@@ -1,17 +1,26 @@
 #include "main_window.h"
 
+#include "about.h"
+#include "access_keys.h"
 #include "edit_field.h"
 #include "hue_strip.h"
+#include "palette_window.h"
 #include "parse_integer.h"
 #include "preview.h"
 #include "preview_panel.h"
+#include "sample_window.h"
 #include "spin_arrows.h"
 #include "tab_frame.h"
 #include "window_placement.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QCursor>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -53,6 +62,27 @@ const char *const kGammaHint = "γ補正値";
 const char *const kCopyHint = "クリップボードへコピー";
 
 QString Utf8(const char *text) { return QString::fromUtf8(text); }
+
+// The context menu, in order; a null caption is a separator.
+struct MenuItem {
+  QAction *TForm1::*action;
+  const char *caption;
+  QKeyCombination shortcut;
+  void (TForm1::*handler)();
+};
+
+const MenuItem kMenuItems[] = {
+    {&TForm1::Copy1, "&Copy", Qt::CTRL | Qt::Key_C, &TForm1::Button1Click},
+    {&TForm1::StayOT, "On &Top", Qt::CTRL | Qt::Key_T, &TForm1::StayOTClick},
+    {&TForm1::Sample1, "&Sample", Qt::SHIFT | Qt::Key_S, &TForm1::Button2Click},
+    {nullptr, nullptr, {}, nullptr}, // N2
+    {&TForm1::W3Colour1, "&W3 Colour", Qt::SHIFT | Qt::Key_W, &TForm1::Button3Click},
+    {&TForm1::Negative1, "Ne&gative", Qt::CTRL | Qt::Key_N, &TForm1::Negative1Click},
+    {&TForm1::Randome1, "&Randome", Qt::CTRL | Qt::Key_R, &TForm1::Button4Click},
+    {nullptr, nullptr, {}, nullptr}, // N1
+    {&TForm1::About1, "&About", QKeyCombination(Qt::Key_F1), &TForm1::About1Click},
+    {&TForm1::Exit1, "E&xit", QKeyCombination(Qt::Key_End), &TForm1::Exit1Click},
+};
 
 QFont WindowFont() {
   QFont font;
@@ -107,7 +137,7 @@ TForm1::TForm1(int argumentCount, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint),
-      Random(kRandomSeed) {
+      Terminate([] { QCoreApplication::quit(); }), Random(kRandomSeed) {
   Form1 = this;
   setWindowTitle(QStringLiteral("Pigmora."));
   setFixedSize(kClientSize);
@@ -115,6 +145,7 @@ TForm1::TForm1(int argumentCount, QWidget *parent)
   setBackgroundRole(QPalette::Button);
   setAutoFillBackground(true);
   CreateControls();
+  CreateCommands();
   FormCreate(argumentCount);
 }
 
@@ -223,7 +254,37 @@ void TForm1::CreateControls() {
   connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
 }
 
+void TForm1::CreateCommands() {
+  PopupMenu1 = new QMenu(this);
+  QSet<QKeyCombination> keys;
+  for (const MenuItem &item : kMenuItems) {
+    if (!item.action) {
+      PopupMenu1->addSeparator();
+      continue;
+    }
+    QAction *action = PopupMenu1->addAction(QString::fromLatin1(item.caption));
+    action->setShortcut(QKeySequence(item.shortcut));
+    action->setShortcutContext(Qt::WindowShortcut);
+    addAction(action);
+    connect(action, &QAction::triggered, this, item.handler);
+    this->*item.action = action;
+    keys.insert(item.shortcut);
+  }
+  commandKeys_ = new CommandKeys(keys, this);
+  commandKeys_->watch(this);
+  // Every control shows the window's menu, the fields too.
+  for (QWidget *child : findChildren<QWidget *>())
+    child->setContextMenuPolicy(Qt::NoContextMenu);
+
+  connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+  connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+  connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
+  connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
+}
+
 void TForm1::FormCreate(int argumentCount) {
+  AboutText = QStringLiteral("Pigmora.\n  version " PIGMORA_VERSION "\n" PIGMORA_ABOUT_CREDIT
+                             "\n" PIGMORA_ABOUT_WEB "\n" PIGMORA_ABOUT_EMAIL);
   SampleReady = false;
   OnTop = true;
   PlaceAtBottomRight();
@@ -279,6 +340,8 @@ void TForm1::RefreshPreview() {
   const std::uint32_t painted = pigmora::PreviewColour(r, g, b, TrackBar7->value());
   Panel1->setColour(
       QColor(pigmora::RedOf(painted), pigmora::GreenOf(painted), pigmora::BlueOf(painted)));
+  if (SampleReady && Form2)
+    Form2->ApplySampleColour(r, g, b, TrackBar7->value());
 }
 
 void TForm1::SetColour(int r, int g, int b) {
@@ -416,4 +479,104 @@ void TForm1::Timer1Timer() {
     raise();
     QGuiApplication::sync();
   }
+}
+
+void TForm1::CopyBodyTag(int textR, int textG, int textB, int backR, int backG, int backB) {
+  QGuiApplication::clipboard()->setText(
+      QString::fromStdString(pigmora::BodyTag(textR, textG, textB, backR, backG, backB)));
+}
+
+void TForm1::Button1Click() {
+  QGuiApplication::clipboard()->setText(Edit7->text());
+  RowFields[0]->setFocus(Qt::OtherFocusReason);
+}
+
+void TForm1::Button2Click() {
+  if (!Form2)
+    return;
+  Form2->show();
+  Form2->move(SampleLeft, SampleTop);
+  activateWindow(); // the keyboard stays here
+}
+
+void TForm1::Button3Click() {
+  WithTimerPaused([this] {
+    TForm3 palette(this);
+    palette.exec();
+    CentreCursorOnHueStrip();
+  });
+}
+
+void TForm1::Button4Click() {
+  int rgb[3];
+  for (int &c : rgb)
+    c = static_cast<int>(Random() % 256);
+  for (int k = 0; k < 3; ++k)
+    SetRgbComponent(k, rgb[k]);
+  SetColour(rgb[0], rgb[1], rgb[2]);
+}
+
+void TForm1::Negative1Click() {
+  const pigmora::Triple negative{255 - Colour.Rgb[0], 255 - Colour.Rgb[1], 255 - Colour.Rgb[2]};
+  for (int k = 0; k < 3; ++k)
+    SetRgbComponent(k, negative[k]);
+  SetColour(negative[0], negative[1], negative[2]);
+}
+
+void TForm1::SetStayOnTop(QWidget *window, bool on) {
+  // Changing the flags through the widget would make a new native window.
+  Qt::WindowFlags flags = window->windowFlags();
+  flags.setFlag(Qt::WindowStaysOnTopHint, on);
+  window->overrideWindowFlags(flags);
+  if (QWindow *handle = window->windowHandle())
+    handle->setFlags(flags);
+}
+
+void TForm1::StayOTClick() {
+  const bool on = !OnTop;
+  if (!on)
+    Timer1->stop();
+  SetStayOnTop(this, on);
+  if (Form2)
+    SetStayOnTop(Form2, on);
+  QCoreApplication::processEvents();
+  OnTop = on;
+  // The caption names the state the windows are in.
+  StayOT->setText(on ? QStringLiteral("On &Top") : QStringLiteral("&Normal"));
+  if (on) {
+    RaiseToTop();
+    Timer1->start();
+  }
+}
+
+void TForm1::WithTimerPaused(const std::function<void()> &modal) {
+  Timer1->stop();
+  modal();
+  if (OnTop)
+    Timer1->start();
+}
+
+void TForm1::About1Click() {
+  WithTimerPaused([this] {
+    QMessageBox box(QMessageBox::Information, QStringLiteral("About me."), AboutText,
+                    QMessageBox::Ok, this);
+    box.exec();
+  });
+}
+
+void TForm1::Exit1Click() { Terminate(); }
+
+void TForm1::contextMenuEvent(QContextMenuEvent *event) {
+  PopupMenu1->exec(event->globalPos());
+}
+
+void TForm1::keyPressEvent(QKeyEvent *event) {
+  // A bare access key presses its button unless the focus is in a field, where it types.
+  if (qobject_cast<QLineEdit *>(focusWidget()) || !PressByAccessKey(this, event))
+    QWidget::keyPressEvent(event);
+}
+
+void TForm1::closeEvent(QCloseEvent *event) {
+  event->accept();
+  Terminate();
 }

@@ -5,12 +5,16 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <random>
 
 class EditField;
 class HueStrip;
 class PreviewPanel;
+class CommandKeys;
+class QAction;
 class QLabel;
+class QMenu;
 class QPushButton;
 class QSlider;
 class QTimer;
@@ -41,7 +45,22 @@ public:
   // Every 2.5 s while staying on top: back to the top if another window came over.
   void Timer1Timer();
 
+  // Puts the BODY tag of text and background colour on the clipboard.
+  void CopyBodyTag(int textR, int textG, int textB, int backR, int backG, int backB);
+
+  // The commands.
+  void Button1Click();
+  void Button2Click();
+  void Button3Click();
+  void Button4Click();
+  void Negative1Click();
+  void StayOTClick();
+  void About1Click();
+  void Exit1Click();
+
   const pigmora::ColourState &colourState() const { return Colour; }
+  bool onTop() const { return OnTop; }
+  const QString &aboutText() const { return AboutText; }
   bool isUpdating() const { return Updating; }
   int gamma() const;
   QTimer *timer() const { return Timer1; }
@@ -65,14 +84,40 @@ public:
   PreviewPanel *Panel1;
   EditField *Edit7;
   QTimer *Timer1;
+  QMenu *PopupMenu1;
+  QAction *Copy1;
+  QAction *StayOT;
+  QAction *Sample1;
+  QAction *W3Colour1;
+  QAction *Negative1;
+  QAction *Randome1;
+  QAction *About1;
+  QAction *Exit1;
+
+  // Shared with the sample window.
+  bool SampleReady = false;
+  int SampleTop = 0;
+  int SampleLeft = 0;
+
+  // Ends the program; the Exit command and closing the window call it.
+  std::function<void()> Terminate;
 
 signals:
   // Emitted by every ApplyControls, for watching the echo chains.
   void controlsApplied();
 
+protected:
+  void contextMenuEvent(QContextMenuEvent *event) override;
+  void keyPressEvent(QKeyEvent *event) override;
+  void closeEvent(QCloseEvent *event) override;
+
 private:
   void FormCreate(int argumentCount);
   void CreateControls();
+  void CreateCommands();
+  void SetStayOnTop(QWidget *window, bool on);
+  // Runs a modal part of a command with the timer off, and back on if staying on top.
+  void WithTimerPaused(const std::function<void()> &modal);
   void PlaceAtBottomRight();
 
   void TrackBar1Change();
@@ -95,8 +140,8 @@ private:
   pigmora::ColourState Colour;
   bool Updating = false;
   bool OnTop = true;
-  bool SampleReady = false;
   QString AboutText;
+  CommandKeys *commandKeys_ = nullptr;
   QMargins FrameMargins;
   std::mt19937 Random;
 };

@@ -1,0 +1,586 @@
+// The main window's commands, the sample window and the palette, driven as a user drives
+// them: keys go to the focused widget, modal windows are answered from a timer armed
+// before the key that opens them.
+#include "edit_field.h"
+#include "main_window.h"
+#include "palette_window.h"
+#include "preview.h"
+#include "sample_window.h"
+#include "tab_frame.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QTabBar>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+constexpr int kHsv = 0, kRgb = 1;
+
+QWidget *focused() { return QApplication::focusWidget(); }
+
+QColor TextColourOf(QWidget *w) { return w->palette().color(QPalette::WindowText); }
+QColor BackColourOf(QWidget *w) { return w->palette().color(QPalette::Window); }
+
+QColor Painted(int r, int g, int b, int p) {
+  const std::uint32_t v = pigmora::PreviewColour(r, g, b, p);
+  return QColor(pigmora::RedOf(v), pigmora::GreenOf(v), pigmora::BlueOf(v));
+}
+
+} // namespace
+
+class CommandsTest : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<TForm1> form;
+  std::unique_ptr<TForm2> sample;
+  int terminated = 0;
+
+  void start() {
+    form = std::make_unique<TForm1>();
+    sample = std::make_unique<TForm2>();
+    terminated = 0;
+    form->Terminate = [this] { ++terminated; };
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    activate(form.get());
+  }
+
+  static void activate(QWidget *w) {
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QTRY_COMPARE(QApplication::activeWindow(), w);
+  }
+
+  static void press(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QTest::keyClick(static_cast<QWidget *>(nullptr), Qt::Key(key), mods);
+  }
+
+  // Arms a timer that answers the next modal window or pop-up menu once it is up. A timer
+  // left unanswered by a failed test ends with that test.
+  void whenModal(std::function<void(QWidget *)> answer) {
+    auto *poll = new QTimer(form.get());
+    poll->setInterval(5);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, answer] {
+      QWidget *modal = QApplication::activePopupWidget();
+      if (!modal)
+        modal = QApplication::activeModalWidget();
+      if (!modal || !modal->isVisible())
+        return;
+      poll->stop();
+      poll->deleteLater();
+      answer(modal);
+    });
+    poll->start();
+  }
+
+  void selectTab(int index) {
+    QTabBar *bar = form->TabControl1->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+  }
+
+  void typeInto(QLineEdit *field, const QString &text) {
+    QTest::mouseClick(field, Qt::LeftButton, {}, field->rect().center());
+    QTest::keyClick(focused(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(focused(), text);
+  }
+
+  QStringList rowTexts() const {
+    return {form->RowFields[0]->text(), form->RowFields[1]->text(), form->RowFields[2]->text()};
+  }
+  QString code() const { return form->Edit7->text(); }
+  QString clipboard() const { return QGuiApplication::clipboard()->text(); }
+
+  void focusOn(const QString &place) {
+    if (place == "field")
+      typeInto(form->RowFields[1], "12");
+    else if (place == "button")
+      form->Button2->setFocus(Qt::TabFocusReason);
+    else
+      form->TabControl1->tabBar()->setFocus(Qt::TabFocusReason);
+  }
+
+  // Presses a command's key from a place in the main window and answers what it opens.
+  // Returns what the opened window showed, if anything.
+  QString pressCommand(int key, Qt::KeyboardModifiers mods) {
+    QString seen;
+    if (key == Qt::Key_F1 || (key == Qt::Key_W && mods == Qt::ShiftModifier)) {
+      whenModal([&seen](QWidget *modal) {
+        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+          seen = box->windowTitle();
+          box->button(QMessageBox::Ok)->click();
+        } else if (auto *palette = qobject_cast<TForm3 *>(modal)) {
+          seen = QStringLiteral("palette");
+          palette->N1Click();
+        }
+      });
+    }
+    press(key, mods); // returns once the modal window is answered
+    return seen;
+  }
+
+private slots:
+  void init() { start(); }
+  void cleanup() {
+    sample.reset();
+    form.reset();
+  }
+
+  void contextMenuHoldsTheTenEntriesInOrder() {
+    QStringList entries;
+    for (QAction *a : form->PopupMenu1->actions())
+      entries << (a->isSeparator() ? QStringLiteral("-")
+                                   : a->text() + " " + a->shortcut().toString());
+    QCOMPARE(entries, (QStringList{"&Copy Ctrl+C", "On &Top Ctrl+T", "&Sample Shift+S", "-",
+                                   "&W3 Colour Shift+W", "Ne&gative Ctrl+N", "&Randome Ctrl+R",
+                                   "-", "&About F1", "E&xit End"}));
+  }
+
+  void rightClickInAFieldOpensTheWindowsMenu() {
+    QWidget *opened = nullptr;
+    whenModal([&opened](QWidget *popup) {
+      opened = popup;
+      popup->close();
+    });
+    QLineEdit *field = form->RowFields[1];
+    QContextMenuEvent event(QContextMenuEvent::Mouse, field->rect().center(),
+                            field->mapToGlobal(field->rect().center()));
+    QApplication::sendEvent(field, &event);
+    QTRY_VERIFY(opened != nullptr);
+    QCOMPARE(opened, form->PopupMenu1);
+  }
+
+  void everyShortcutActsFromEveryPlace_data() {
+    QTest::addColumn<QString>("place");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("mods");
+    QTest::addColumn<QString>("command");
+    const struct {
+      int key;
+      Qt::KeyboardModifiers mods;
+      const char *command;
+    } shortcuts[] = {
+        {Qt::Key_C, Qt::ControlModifier, "copy"},
+        {Qt::Key_T, Qt::ControlModifier, "top"},
+        {Qt::Key_S, Qt::ShiftModifier, "sample"},
+        {Qt::Key_W, Qt::ShiftModifier, "palette"},
+        {Qt::Key_N, Qt::ControlModifier, "negative"},
+        {Qt::Key_R, Qt::ControlModifier, "random"},
+        {Qt::Key_F1, Qt::NoModifier, "about"},
+        {Qt::Key_End, Qt::NoModifier, "exit"},
+    };
+    for (const char *place : {"field", "button", "tabs"})
+      for (const auto &s : shortcuts)
+        QTest::addRow("%s from %s", s.command, place)
+            << QString(place) << s.key << int(s.mods) << QString(s.command);
+  }
+
+  void everyShortcutActsFromEveryPlace() {
+    QFETCH(QString, place);
+    QFETCH(int, key);
+    QFETCH(int, mods);
+    QFETCH(QString, command);
+
+    focusOn(place);
+    const QString codeBefore = code();
+    const QString seen = pressCommand(key, Qt::KeyboardModifiers(mods));
+
+    if (command == "copy") {
+      QCOMPARE(clipboard(), codeBefore);
+      QCOMPARE(focused(), form->RowFields[0]);
+    } else if (command == "top") {
+      QVERIFY(!form->onTop());
+      QCOMPARE(form->StayOT->text(), QStringLiteral("&Normal"));
+    } else if (command == "sample") {
+      QVERIFY(sample->isVisible());
+    } else if (command == "palette") {
+      QCOMPARE(seen, QStringLiteral("palette"));
+    } else if (command == "negative") {
+      QCOMPARE(code(), codeBefore == "#000000" ? QStringLiteral("#FFFFFF") : QString());
+    } else if (command == "random") {
+      QVERIFY(code() != codeBefore);
+    } else if (command == "about") {
+      QCOMPARE(seen, QStringLiteral("About me."));
+    } else if (command == "exit") {
+      QCOMPARE(terminated, 1);
+    }
+    if (command != "exit")
+      QCOMPARE(terminated, 0);
+    if (place == "field") // the key typed nothing into the field
+      QVERIFY2(QRegularExpression("^[0-9]+$").match(form->RowFields[1]->text()).hasMatch(),
+               qPrintable(form->RowFields[1]->text()));
+  }
+
+  void otherCombinationsReachTheField_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("mods");
+    QTest::addColumn<QString>("text"); // what the key types
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("selected");
+    QTest::newRow("Shift+End selects") << int(Qt::Key_End) << int(Qt::ShiftModifier) << ""
+                                       << "12"
+                                       << "12";
+    QTest::newRow("Home moves") << int(Qt::Key_Home) << 0 << ""
+                                << "12"
+                                << "";
+    QTest::newRow("Ctrl+Shift+C is not copy")
+        << int(Qt::Key_C) << int(Qt::ControlModifier | Qt::ShiftModifier) << ""
+        << "12"
+        << "";
+    QTest::newRow("Caps Lock S types") << int(Qt::Key_S) << 0 << "S"
+                                       << "12S"
+                                       << "";
+    QTest::newRow("Caps Lock W types") << int(Qt::Key_W) << 0 << "W"
+                                       << "12W"
+                                       << "";
+  }
+
+  void otherCombinationsReachTheField() {
+    QFETCH(int, key);
+    QFETCH(int, mods);
+    QFETCH(QString, text);
+    QFETCH(QString, field);
+    QFETCH(QString, selected);
+
+    typeInto(form->RowFields[0], "12");
+    form->RowFields[0]->setCursorPosition(key == Qt::Key_End ? 0 : 2);
+    if (key == Qt::Key_Home)
+      form->RowFields[0]->setCursorPosition(2);
+    QTest::sendKeyEvent(QTest::Click, focused(), Qt::Key(key), text,
+                        Qt::KeyboardModifiers(mods));
+    QCOMPARE(form->RowFields[0]->text(), field);
+    QCOMPARE(form->RowFields[0]->selectedText(), selected);
+    if (key == Qt::Key_Home)
+      QCOMPARE(form->RowFields[0]->cursorPosition(), 0);
+    QCOMPARE(terminated, 0);
+    QCOMPARE(clipboard(), QStringLiteral("before"));
+    QVERIFY(!sample->isVisible());
+  }
+
+  // Ctrl+C copies before the field is corrected; the Copy button is pressed after the
+  // field was left, so it copies the corrected colour.
+  void copyingWhileAFieldHoldsTooLargeANumber() {
+    form->SetColour(255, 0, 0); // HSV 0, 255, 255
+    typeInto(form->RowFields[1], "300");
+    QCOMPARE(code(), QStringLiteral("#FFE1E1")); // S stays at 30
+    press(Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(clipboard(), QStringLiteral("#FFE1E1"));
+    QCOMPARE(clipboard().size(), 7);
+    QCOMPARE(form->RowFields[1]->text(), QStringLiteral("255"));
+    QCOMPARE(code(), QStringLiteral("#FF0000"));
+
+    typeInto(form->RowFields[1], "300");
+    QTest::mouseClick(form->Button1, Qt::LeftButton);
+    QCOMPARE(clipboard(), QStringLiteral("#FF0000"));
+    QCOMPARE(focused(), form->RowFields[0]);
+  }
+
+  void negativeTwiceRestoresTheColourOnEveryTab_data() {
+    QTest::addColumn<int>("tab");
+    for (int tab = 0; tab < pigmora::kModelCount; ++tab)
+      QTest::addRow("tab %d", tab) << tab;
+  }
+
+  void negativeTwiceRestoresTheColourOnEveryTab() {
+    QFETCH(int, tab);
+    form->SetColour(200, 100, 50);
+    selectTab(tab);
+    const QStringList rows = rowTexts();
+    QTest::mouseClick(form->Button1, Qt::LeftButton); // focus somewhere harmless
+    press(Qt::Key_N, Qt::ControlModifier);
+    QCOMPARE(code(), QStringLiteral("#379BCD"));
+    press(Qt::Key_N, Qt::ControlModifier);
+    QCOMPARE(code(), QStringLiteral("#C86432"));
+    QCOMPARE(rowTexts(), rows);
+  }
+
+  void randomColoursRepeatInEveryFreshRun() {
+    QStringList first;
+    for (int i = 0; i < 4; ++i) {
+      press(Qt::Key_R, Qt::ControlModifier);
+      first << code();
+    }
+    QCOMPARE(first.removeDuplicates(), 0);
+    cleanup();
+    start();
+    QStringList second;
+    for (int i = 0; i < 4; ++i) {
+      QTest::mouseClick(form->Button4, Qt::LeftButton);
+      second << code();
+    }
+    QCOMPARE(second, first);
+  }
+
+  void stayOnTopOffAndOnKeepsColourAndRows_data() {
+    QTest::addColumn<int>("tab");
+    for (int tab = 0; tab < pigmora::kModelCount; ++tab)
+      QTest::addRow("tab %d", tab) << tab;
+  }
+
+  void stayOnTopOffAndOnKeepsColourAndRows() {
+    QFETCH(int, tab);
+    form->SetColour(12, 200, 99);
+    selectTab(tab);
+    const QStringList rows = rowTexts();
+    const QString before = code();
+    press(Qt::Key_T, Qt::ControlModifier);
+    QCOMPARE(form->StayOT->text(), QStringLiteral("&Normal"));
+    QVERIFY(!form->Timer1->isActive());
+    QVERIFY(!(form->windowFlags() & Qt::WindowStaysOnTopHint));
+    QVERIFY(!(sample->windowFlags() & Qt::WindowStaysOnTopHint)); // hidden, and still follows
+    QCOMPARE(rowTexts(), rows);
+    QCOMPARE(code(), before);
+    press(Qt::Key_T, Qt::ControlModifier);
+    QCOMPARE(form->StayOT->text(), QStringLiteral("On &Top"));
+    QVERIFY(form->Timer1->isActive());
+    QVERIFY(form->windowFlags() & Qt::WindowStaysOnTopHint);
+    QVERIFY(sample->windowFlags() & Qt::WindowStaysOnTopHint);
+    QCOMPARE(rowTexts(), rows);
+    QCOMPARE(code(), before);
+  }
+
+  void timerPausesWhileTheAboutBoxOrPaletteIsOpen_data() {
+    QTest::addColumn<bool>("onTop");
+    QTest::addColumn<int>("key");
+    QTest::newRow("About, on top") << true << int(Qt::Key_F1);
+    QTest::newRow("palette, on top") << true << int(Qt::Key_W);
+    QTest::newRow("About, normal") << false << int(Qt::Key_F1);
+    QTest::newRow("palette, normal") << false << int(Qt::Key_W);
+  }
+
+  void timerPausesWhileTheAboutBoxOrPaletteIsOpen() {
+    QFETCH(bool, onTop);
+    QFETCH(int, key);
+    if (!onTop)
+      press(Qt::Key_T, Qt::ControlModifier);
+    bool activeWhileOpen = true;
+    whenModal([&activeWhileOpen, this](QWidget *modal) {
+      activeWhileOpen = form->Timer1->isActive();
+      if (auto *box = qobject_cast<QMessageBox *>(modal))
+        box->button(QMessageBox::Ok)->click();
+      else
+        static_cast<TForm3 *>(modal)->N1Click();
+    });
+    press(key, key == Qt::Key_W ? Qt::ShiftModifier : Qt::NoModifier);
+    QVERIFY(!activeWhileOpen);
+    QCOMPARE(form->Timer1->isActive(), onTop);
+  }
+
+  void aboutBoxShowsFiveLines() {
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    whenModal([&](QWidget *modal) {
+      auto *box = qobject_cast<QMessageBox *>(modal);
+      text = box->text();
+      icon = box->icon();
+      box->button(QMessageBox::Ok)->click();
+    });
+    press(Qt::Key_F1);
+    const QStringList lines = text.split('\n');
+    QCOMPARE(lines.size(), 5);
+    QCOMPARE(lines[0], QStringLiteral("Pigmora."));
+    QCOMPARE(lines[1], QStringLiteral("  version 0.67"));
+    QCOMPARE(icon, QMessageBox::Information);
+  }
+
+  void bareAccessKeysPressButtonsOnlyOutsideFields() {
+    form->Button1->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_G, Qt::NoModifier); // no button has G
+    press(Qt::Key_R);                 // &Rnd.
+    QTRY_VERIFY(code() != QStringLiteral("#000000"));
+    const QString random = code();
+    typeInto(form->RowFields[0], "1");
+    press(Qt::Key_R); // types into the field instead
+    QCOMPARE(form->RowFields[0]->text(), QStringLiteral("1r"));
+    press(Qt::Key_R, Qt::AltModifier); // Alt presses it from anywhere
+    QTRY_VERIFY(code() != random);
+  }
+
+  // The sample window.
+
+  void sampleWindowCopiesBlackOnWhiteAfterStart() {
+    sample->Button1Click();
+    QCOMPARE(clipboard(), QStringLiteral("<BODY BGCOLOR=\"#FFFFFF\" TEXT=\"#000000\">"));
+  }
+
+  void sampleWindowFollowsTheColourWhileHidden() {
+    QVERIFY(!sample->isVisible());
+    form->SetColour(64, 128, 192);
+    QCOMPARE(TextColourOf(sample->SampleLabels[0]), Painted(64, 128, 192, 18));
+    QCOMPARE(BackColourOf(sample->Panel1), QColor(Qt::white));
+    press(Qt::Key_S, Qt::ShiftModifier);
+    QVERIFY(sample->isVisible());
+    QCOMPARE(QApplication::activeWindow(), form.get()); // the keyboard stays
+    QCOMPARE(sample->pos(), QPoint(form->SampleLeft, form->SampleTop));
+  }
+
+  void backgroundTargetTakesTheNewColours() {
+    sample->RadioItems[1]->click();
+    QCOMPARE(code(), QStringLiteral("#FFFFFF")); // the stored background came to the main
+    form->SetColour(0, 0, 128);
+    QCOMPARE(BackColourOf(sample->Panel1), Painted(0, 0, 128, 18));
+    QCOMPARE(TextColourOf(sample->SampleLabels[3]), QColor(Qt::black));
+    sample->Button1Click();
+    QCOMPARE(clipboard(), QStringLiteral("<BODY BGCOLOR=\"#000080\" TEXT=\"#000000\">"));
+    sample->RadioItems[0]->click();
+    QCOMPARE(code(), QStringLiteral("#000000"));
+  }
+
+  void gammaRepaintsOnlyTheSelectedTarget() {
+    form->SetColour(64, 64, 64); // the text
+    QCOMPARE(TextColourOf(sample->Panel1), Painted(64, 64, 64, 18));
+    sample->RadioItems[1]->click();
+    form->SetColour(128, 128, 128); // the background
+    activate(form.get());
+    typeInto(form->Edit8, "10");
+    QCOMPARE(BackColourOf(sample->Panel1), Painted(128, 128, 128, 10));
+    QCOMPARE(TextColourOf(sample->Panel1), Painted(64, 64, 64, 18)); // as last painted
+    sample->RadioItems[0]->click();
+    QCOMPARE(TextColourOf(sample->Panel1), Painted(64, 64, 64, 10));
+    QCOMPARE(TextColourOf(sample->RadioGroup1), Painted(64, 64, 64, 10));
+    QCOMPARE(BackColourOf(sample->RadioGroup1), Painted(128, 128, 128, 10));
+  }
+
+  void sampleWindowKeysActOnlyInIt() {
+    press(Qt::Key_S, Qt::ShiftModifier);
+    activate(sample.get());
+    QCOMPARE(focused(), sample->Button2); // the first activation
+    sample->move(100, 50);
+    const QString codeBefore = code();
+    press(Qt::Key_N, Qt::ControlModifier); // a main window key does nothing here
+    QCOMPARE(code(), codeBefore);
+    press(Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(clipboard(), QStringLiteral("<BODY BGCOLOR=\"#FFFFFF\" TEXT=\"#000000\">"));
+    press(Qt::Key_End);
+    QVERIFY(!sample->isVisible());
+    QCOMPARE(terminated, 0);
+    QCOMPARE(QPoint(form->SampleLeft, form->SampleTop), sample->frameGeometry().topLeft());
+  }
+
+  void sampleWindowAccessKeysWorkWithAndWithoutAlt_data() {
+    QTest::addColumn<int>("mods");
+    QTest::newRow("bare") << int(Qt::NoModifier);
+    QTest::newRow("Alt") << int(Qt::AltModifier);
+  }
+
+  void sampleWindowAccessKeysWorkWithAndWithoutAlt() {
+    QFETCH(int, mods);
+    press(Qt::Key_S, Qt::ShiftModifier);
+    activate(sample.get());
+    press(Qt::Key_B, Qt::KeyboardModifiers(mods));
+    QTRY_VERIFY(sample->backgroundSelected());
+    press(Qt::Key_L, Qt::KeyboardModifiers(mods));
+    QTRY_VERIFY(!sample->backgroundSelected());
+    press(Qt::Key_C, Qt::KeyboardModifiers(mods));
+    QTRY_COMPARE(clipboard(), QStringLiteral("<BODY BGCOLOR=\"#FFFFFF\" TEXT=\"#000000\">"));
+    press(Qt::Key_X, Qt::KeyboardModifiers(mods));
+    QTRY_VERIFY(!sample->isVisible());
+  }
+
+  void sampleCommandPutsTheWindowWhereItWasLastClosed() {
+    press(Qt::Key_S, Qt::ShiftModifier);
+    sample->move(200, 100);
+    sample->Button2Click(); // remembers (200, 100)
+    press(Qt::Key_S, Qt::ShiftModifier);
+    sample->move(300, 300); // dragged, not closed
+    press(Qt::Key_S, Qt::ShiftModifier);
+    QCOMPARE(sample->pos(), QPoint(200, 100));
+  }
+
+  // The palette.
+
+  void paletteKeys_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("mods");
+    QTest::addColumn<QString>("chosen"); // empty: nothing chosen
+    QTest::addColumn<bool>("closes");
+
+    QTest::newRow("0 black") << int(Qt::Key_0) << 0 << "#000000" << true;
+    QTest::newRow("1 navy") << int(Qt::Key_1) << 0 << "#000080" << true;
+    QTest::newRow("7 silver") << int(Qt::Key_7) << 0 << "#C0C0C0" << true;
+    QTest::newRow("8 gray") << int(Qt::Key_8) << 0 << "#808080" << true;
+    QTest::newRow("9 blue") << int(Qt::Key_9) << 0 << "#0000FF" << true;
+    QTest::newRow("A red") << int(Qt::Key_A) << 0 << "#FF0000" << true;
+    QTest::newRow("Shift+A red") << int(Qt::Key_A) << int(Qt::ShiftModifier) << "#FF0000"
+                                 << true;
+    QTest::newRow("C lime") << int(Qt::Key_C) << 0 << "#00FF00" << true;
+    QTest::newRow("F white") << int(Qt::Key_F) << 0 << "#FFFFFF" << true;
+    QTest::newRow("keypad 5, Num Lock on: teal")
+        << int(Qt::Key_5) << int(Qt::KeypadModifier) << "#008080" << true;
+    QTest::newRow("keypad 5, Num Lock off: nothing")
+        << int(Qt::Key_Clear) << int(Qt::KeypadModifier) << "" << false;
+    QTest::newRow("keypad 1, Num Lock off: End")
+        << int(Qt::Key_End) << int(Qt::KeypadModifier) << "" << true;
+    QTest::newRow("End closes") << int(Qt::Key_End) << 0 << "" << true;
+    QTest::newRow("Ctrl+End closes")
+        << int(Qt::Key_End) << int(Qt::ControlModifier) << "" << true;
+    QTest::newRow("Esc stays") << int(Qt::Key_Escape) << 0 << "" << false;
+    QTest::newRow("Return stays") << int(Qt::Key_Return) << 0 << "" << false;
+    QTest::newRow("G stays") << int(Qt::Key_G) << 0 << "" << false;
+  }
+
+  void paletteKeys() {
+    QFETCH(int, key);
+    QFETCH(int, mods);
+    QFETCH(QString, chosen);
+    QFETCH(bool, closes);
+
+    form->SetColour(1, 2, 3);
+    bool stillOpen = false;
+    whenModal([&](QWidget *modal) {
+      auto *palette = qobject_cast<TForm3 *>(modal);
+      QTest::keyClick(focused() ? focused() : palette, Qt::Key(key),
+                      Qt::KeyboardModifiers(mods));
+      stillOpen = palette->isVisible();
+      if (stillOpen)
+        palette->N1Click();
+    });
+    press(Qt::Key_W, Qt::ShiftModifier);
+    QCOMPARE(stillOpen, !closes);
+    QCOMPARE(code(), chosen.isEmpty() ? QStringLiteral("#010203") : chosen);
+  }
+
+  void navyOnTheHsvTab() {
+    QCOMPARE(form->TabControl1->currentIndex(), kHsv);
+    whenModal([](QWidget *modal) { QTest::keyClick(modal, Qt::Key_1); });
+    press(Qt::Key_W, Qt::ShiftModifier);
+    QCOMPARE(rowTexts(), (QStringList{"240", "255", "128"}));
+    QCOMPARE(code(), QStringLiteral("#000080"));
+  }
+
+  void clickingASwatchChoosesItsColour() {
+    selectTab(kRgb);
+    whenModal([](QWidget *modal) {
+      auto *palette = qobject_cast<TForm3 *>(modal);
+      QTest::mouseClick(palette->Swatches[11], Qt::LeftButton); // fuchsia
+    });
+    QTest::mouseClick(form->Button3, Qt::LeftButton);
+    QTRY_COMPARE(rowTexts(), (QStringList{"255", "0", "255"}));
+    QCOMPARE(code(), QStringLiteral("#FF00FF"));
+  }
+
+  void paletteOpensOverTheMainWindowsCorner() {
+    QPoint place;
+    whenModal([&place](QWidget *modal) {
+      place = modal->pos();
+      static_cast<TForm3 *>(modal)->N1Click();
+    });
+    press(Qt::Key_W, Qt::ShiftModifier);
+    QCOMPARE(place, form->frameGeometry().topLeft());
+  }
+};
+
+QTEST_MAIN(CommandsTest)
+#include "commands_test.moc"

@@ -1,0 +1,135 @@
+#include "palette_window.h"
+
+#include "main_window.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QCursor>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QMenu>
+
+namespace {
+
+constexpr int kSwatchSize = 40;
+constexpr int kSwatchPitch = 48;
+
+} // namespace
+
+int BasicColourIndexOfKey(int key, Qt::KeyboardModifiers) {
+  // The keypad's digits with Num Lock off arrive as navigation keys, which choose nothing.
+  if (key >= Qt::Key_0 && key <= Qt::Key_9)
+    return key - Qt::Key_0;
+  if (key >= Qt::Key_A && key <= Qt::Key_F)
+    return 10 + key - Qt::Key_A;
+  return -1;
+}
+
+TForm3::TForm3(QWidget *mainWindow)
+    : QDialog(mainWindow, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+  setFixedSize(184, 184);
+  setModal(true);
+  QFont font;
+  font.setFamilies({QString::fromUtf8("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"),
+                    QStringLiteral("IPAPGothic"), QStringLiteral("Noto Sans CJK JP")});
+  font.setPixelSize(12);
+  setFont(font);
+  setFocusPolicy(Qt::StrongFocus);
+
+  for (int i = 0; i < 16; ++i) {
+    auto *swatch = new QFrame(this);
+    swatch->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    swatch->setLineWidth(2);
+    swatch->setGeometry((i % 4) * kSwatchPitch, (i / 4) * kSwatchPitch, kSwatchSize,
+                        kSwatchSize);
+    swatch->setAutoFillBackground(true);
+    swatch->setProperty("tag", i);
+    swatch->setFocusPolicy(Qt::NoFocus);
+    swatch->installEventFilter(this);
+    Swatches[i] = swatch;
+  }
+
+  PopupMenu1 = new QMenu(this);
+  N1 = PopupMenu1->addAction(QStringLiteral("&Close"));
+  N1->setShortcut(QKeySequence(Qt::Key_End));
+  N2 = new QAction(this); // no menu entry: only its key
+  N2->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_End));
+  addActions({N1, N2});
+  connect(N1, &QAction::triggered, this, &TForm3::N1Click);
+  connect(N2, &QAction::triggered, this, &TForm3::N1Click);
+
+  FormCreate(mainWindow);
+}
+
+void TForm3::FormCreate(QWidget *mainWindow) {
+  for (int i = 0; i < 8; ++i) {
+    // Bit 1 is red, bit 2 green and bit 0 blue; dark colours at half, bright at full.
+    const auto component = [i](int bit, int level) { return (i >> bit & 1) ? level : 0; };
+    BasicRed[i] = component(1, 128);
+    BasicGreen[i] = component(2, 128);
+    BasicBlue[i] = component(0, 128);
+    BasicRed[8 + i] = component(1, 255);
+    BasicGreen[8 + i] = component(2, 255);
+    BasicBlue[8 + i] = component(0, 255);
+  }
+  BasicRed[7] = BasicGreen[7] = BasicBlue[7] = 192; // silver
+  BasicRed[8] = BasicGreen[8] = BasicBlue[8] = 128; // gray
+  for (int i = 0; i < 16; ++i) {
+    QPalette palette = Swatches[i]->palette();
+    palette.setColor(QPalette::Window, QColor(BasicRed[i], BasicGreen[i], BasicBlue[i]));
+    Swatches[i]->setPalette(palette);
+  }
+
+  move(mainWindow->frameGeometry().topLeft());
+  // Frameless, so the client origin is the window's place even before it is shown.
+  QCursor::setPos(pos() + QPoint(width() / 2, height() / 2));
+}
+
+void TForm3::SelectBasicColour(int index) {
+  const int r = BasicRed[index], g = BasicGreen[index], b = BasicBlue[index];
+  Form1->SetRgbComponent(0, r);
+  Form1->SetRgbComponent(1, g);
+  Form1->SetRgbComponent(2, b);
+  Form1->SetColour(r, g, b);
+  accept();
+}
+
+void TForm3::N1Click() { reject(); }
+
+void TForm3::Panel2Click(int tag) { SelectBasicColour(tag & 0xF); }
+
+void TForm3::FormKeyUp(const QKeyEvent *event) {
+  const int index = BasicColourIndexOfKey(event->key(), event->modifiers());
+  if (index >= 0)
+    SelectBasicColour(index);
+}
+
+void TForm3::keyPressEvent(QKeyEvent *event) {
+  // Esc and Return would close a dialog; here only End and Ctrl+End do.
+  event->accept();
+}
+
+void TForm3::keyReleaseEvent(QKeyEvent *event) {
+  if (!event->isAutoRepeat())
+    FormKeyUp(event);
+}
+
+void TForm3::contextMenuEvent(QContextMenuEvent *event) {
+  PopupMenu1->exec(event->globalPos());
+}
+
+bool TForm3::eventFilter(QObject *watched, QEvent *event) {
+  // The swatch keeps a left press so that its release comes back to it; a right press
+  // goes on to the window's menu.
+  if (event->type() == QEvent::MouseButtonPress)
+    return static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton;
+  if (event->type() == QEvent::MouseButtonRelease) {
+    const auto *mouse = static_cast<QMouseEvent *>(event);
+    auto *swatch = static_cast<QWidget *>(watched);
+    if (mouse->button() == Qt::LeftButton &&
+        swatch->rect().contains(mouse->position().toPoint()))
+      Panel2Click(swatch->property("tag").toInt());
+    return true;
+  }
+  return false;
+}
