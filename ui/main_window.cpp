@@ -4,6 +4,7 @@
 #include "access_keys.h"
 #include "edit_field.h"
 #include "hue_strip.h"
+#include "look.h"
 #include "palette_window.h"
 #include "parse_integer.h"
 #include "preview.h"
@@ -84,17 +85,6 @@ const MenuItem kMenuItems[] = {
     {&TForm1::Exit1, "E&xit", QKeyCombination(Qt::Key_End), &TForm1::Exit1Click},
 };
 
-QFont WindowFont() {
-  QFont font;
-  // No Linux font answers to the Windows name alone; one Japanese gothic face for the
-  // whole list keeps kana and Latin in the same design.
-  font.setFamilies({Utf8("ＭＳ ゴシック"), QStringLiteral("MS Gothic"),
-                    QStringLiteral("IPAGothic"), QStringLiteral("Noto Sans CJK JP")});
-  font.setPixelSize(16);
-  font.setBold(true);
-  return font;
-}
-
 QSlider *MakeSlider(QWidget *parent, QRect place, int maximum, int tickInterval) {
   auto *slider = new QSlider(Qt::Horizontal, parent);
   slider->setGeometry(place);
@@ -141,7 +131,7 @@ TForm1::TForm1(int argumentCount, QWidget *parent)
   Form1 = this;
   setWindowTitle(QStringLiteral("Pigmora."));
   setFixedSize(kClientSize);
-  setFont(WindowFont());
+  setFont(GothicFont(16, true));
   setBackgroundRole(QPalette::Button);
   setAutoFillBackground(true);
   CreateControls();
@@ -337,9 +327,7 @@ void TForm1::ShowTriple(int a, int b, int c) {
 void TForm1::RefreshPreview() {
   const auto [r, g, b] = Colour.Rgb;
   Edit7->setTextIfChanged(QString::fromStdString(pigmora::HexCode(r, g, b)));
-  const std::uint32_t painted = pigmora::PreviewColour(r, g, b, TrackBar7->value());
-  Panel1->setColour(
-      QColor(pigmora::RedOf(painted), pigmora::GreenOf(painted), pigmora::BlueOf(painted)));
+  Panel1->setColour(PaintedColour(r, g, b, TrackBar7->value()));
   if (SampleReady && Form2)
     Form2->ApplySampleColour(r, g, b, TrackBar7->value());
 }

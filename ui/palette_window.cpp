@@ -1,5 +1,6 @@
 #include "palette_window.h"
 
+#include "look.h"
 #include "main_window.h"
 
 #include <QAction>
@@ -29,11 +30,7 @@ TForm3::TForm3(QWidget *mainWindow)
     : QDialog(mainWindow, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
   setFixedSize(184, 184);
   setModal(true);
-  QFont font;
-  font.setFamilies({QString::fromUtf8("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"),
-                    QStringLiteral("IPAPGothic"), QStringLiteral("Noto Sans CJK JP")});
-  font.setPixelSize(12);
-  setFont(font);
+  setFont(ProportionalGothicFont(12));
   setFocusPolicy(Qt::StrongFocus);
 
   for (int i = 0; i < 16; ++i) {

@@ -1,6 +1,7 @@
 #include "sample_window.h"
 
 #include "access_keys.h"
+#include "look.h"
 #include "main_window.h"
 #include "preview.h"
 
@@ -33,19 +34,6 @@ constexpr SampleLine kSampleLines[8] = {
 };
 
 const char *const kSampleText = " abcABCあいうアイウ甲乙丙丁";
-
-QFont GothicFont(int pixelSize, bool bold) {
-  QFont font;
-  font.setFamilies({QString::fromUtf8("ＭＳ ゴシック"), QStringLiteral("MS Gothic"),
-                    QStringLiteral("IPAGothic"), QStringLiteral("Noto Sans CJK JP")});
-  font.setPixelSize(pixelSize);
-  font.setBold(bold);
-  return font;
-}
-
-QColor Painted(std::uint32_t packed) {
-  return QColor(pigmora::RedOf(packed), pigmora::GreenOf(packed), pigmora::BlueOf(packed));
-}
 
 } // namespace
 
@@ -162,7 +150,7 @@ void TForm2::setBackColour(const QColor &colour) {
 }
 
 void TForm2::ApplySampleColour(int r, int g, int b, int p) {
-  const QColor painted = Painted(pigmora::PreviewColour(r, g, b, p));
+  const QColor painted = PaintedColour(r, g, b, p);
   if (backgroundSelected()) {
     setBackColour(painted);
     SampleBack = {r, g, b};

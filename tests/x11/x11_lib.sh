@@ -16,6 +16,11 @@ check() { # description, command...
   fi
 }
 
+not() { ! "$@"; }
+
+# A process that has ended may linger as a zombie of this shell until it is waited for.
+alive() { ps -o stat= -p "$1" 2>/dev/null | grep -qv '^Z'; }
+
 finish() {
   echo "$passed passed, $failed failed"
   [ "$failed" -eq 0 ]

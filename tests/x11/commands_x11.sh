@@ -1,0 +1,114 @@
+#!/usr/bin/env bash
+# The commands, the sample window and the palette on a real X server with a window
+# manager: where windows appear, dragging, staying on top, and the clipboard as another
+# program reads it.
+set -u
+pigmora=$1
+here=$(dirname "$0")
+. "$here/x11_lib.sh"
+start_desktop
+
+start_app '^Pigmora\.$' "$pigmora"
+main=$app_window
+sleep 0.5
+
+xdotool key --clearmodifiers ctrl+c
+sleep 0.2
+check "Ctrl+C puts exactly the code on the clipboard" \
+  [ "$(xclip -o -selection clipboard)" = "#000000" ]
+check "with nothing after it" [ "$(xclip -o -selection clipboard | wc -c)" -eq 7 ]
+
+# The sample window opens at the bottom left and leaves the keyboard with the main window.
+xdotool key shift+s
+sample=$(timeout 5 xdotool search --sync --onlyvisible --name '^Pigmora\. Sample$' | head -n 1)
+check "Shift+S shows the sample window" [ -n "$sample" ]
+sleep 0.3
+client_geometry "$sample"
+check "at the bottom left of the screen" [ "$win_x" -eq 16 -a "$win_y" -eq $((768 - 200 - 32)) ]
+check "with the keyboard left with the main window" [ "$(xdotool getactivewindow)" = "$main" ]
+check "the sample window stays on top too" has_state "$sample" _NET_WM_STATE_ABOVE
+
+# Dragging by a sample line and by the background moves it; a right click opens nothing.
+drag() { # x y dx dy, screen coordinates
+  xdotool mousemove "$1" "$2" mousedown 1
+  for step in 1 2 3 4 5; do
+    xdotool mousemove $(($1 + $3 * step / 5)) $(($2 + $4 * step / 5))
+    sleep 0.05
+  done
+  xdotool mouseup 1
+  sleep 0.3
+}
+near() { [ $(($1 - $2)) -le 2 ] && [ $(($2 - $1)) -le 2 ]; }
+drag $((win_x + 40)) $((win_y + 175)) 150 -120
+x0=$win_x y0=$win_y
+client_geometry "$sample"
+check "dragging the 20pt line moves the window" near "$win_x" $((x0 + 150))
+check "  vertically too" near "$win_y" $((y0 - 120))
+drag $((win_x + 300)) $((win_y + 120)) 60 -40
+x1=$((win_x + 60)) y1=$((win_y - 40))
+client_geometry "$sample"
+check "dragging the background moves it" near "$win_x" "$x1"
+windows_before=$(xwininfo -root -children | grep -c '"')
+xdotool mousemove $((win_x + 100)) $((win_y + 120)) click 3
+sleep 0.4
+check "a right click opens no menu" [ "$(xwininfo -root -children | grep -c '"')" -eq "$windows_before" ]
+
+# Ctrl+C and End while the sample window has the keyboard are its own.
+xdotool windowactivate --sync "$sample"
+xdotool key --clearmodifiers ctrl+c
+sleep 0.2
+check "Ctrl+C in the sample window copies the BODY tag" \
+  [ "$(xclip -o -selection clipboard)" = '<BODY BGCOLOR="#FFFFFF" TEXT="#000000">' ]
+client_geometry "$sample"
+closed_x=$win_x closed_y=$win_y
+xdotool key End
+sleep 0.3
+check "End hides the sample window" not xdotool search --onlyvisible --name '^Pigmora\. Sample$'
+check "and leaves the program running" alive "$app_pid"
+xdotool windowactivate --sync "$main"
+xdotool key shift+s
+sleep 0.5
+client_geometry "$sample"
+check "the sample command puts it back where it was closed" \
+  [ "$win_x" -eq "$closed_x" -a "$win_y" -eq "$closed_y" ]
+
+# Stay-on-top switches both windows, the hidden one included.
+xdotool windowactivate --sync "$main"
+xdotool key ctrl+t
+sleep 0.3
+check "Ctrl+T takes the main window off the top" not has_state "$main" _NET_WM_STATE_ABOVE
+check "  and the sample window" not has_state "$sample" _NET_WM_STATE_ABOVE
+xdotool key ctrl+t
+sleep 0.3
+check "Ctrl+T again puts the main window on top" has_state "$main" _NET_WM_STATE_ABOVE
+check "  and the sample window" has_state "$sample" _NET_WM_STATE_ABOVE
+
+# The palette opens over the main window's top-left corner with the pointer in its middle.
+client_geometry "$main"
+frame_extents "$main"
+main_frame_x=$((win_x - frame_l)) main_frame_y=$((win_y - frame_t))
+xdotool key shift+w
+sleep 0.5
+palette=""
+for w in $(xdotool search --onlyvisible --pid "$app_pid"); do
+  client_geometry "$w"
+  [ "$win_w" -eq 184 ] && [ "$win_h" -eq 184 ] && palette=$w
+done
+check "Shift+W opens the palette" [ -n "$palette" ]
+client_geometry "$palette"
+check "over the main window's top-left corner" \
+  [ "$win_x" -eq "$main_frame_x" -a "$win_y" -eq "$main_frame_y" ]
+eval "$(xdotool getmouselocation --shell)"
+check "with the pointer in its middle" [ "$X" -eq $((win_x + 92)) -a "$Y" -eq $((win_y + 92)) ]
+xdotool key a
+sleep 0.3
+check "A chooses red and closes it" not xwininfo -id "$palette" -stats 2>/dev/null | grep -q IsViewable
+xdotool key --clearmodifiers ctrl+c
+sleep 0.2
+check "the main window now copies #FF0000" [ "$(xclip -o -selection clipboard)" = "#FF0000" ]
+
+xdotool key End
+sleep 0.5
+check "End in the main window ends the program" not alive "$app_pid"
+
+finish

@@ -1,0 +1,33 @@
+#include "look.h"
+
+#include "preview.h"
+
+namespace {
+
+QFont FontOf(const QStringList &families, int pixelSize, bool bold) {
+  QFont font;
+  font.setFamilies(families);
+  font.setPixelSize(pixelSize);
+  font.setBold(bold);
+  return font;
+}
+
+} // namespace
+
+QFont GothicFont(int pixelSize, bool bold) {
+  // No Linux font answers to the Windows name alone.
+  return FontOf({QString::fromUtf8("ＭＳ ゴシック"), QStringLiteral("MS Gothic"),
+                 QStringLiteral("IPAGothic"), QStringLiteral("Noto Sans CJK JP")},
+                pixelSize, bold);
+}
+
+QFont ProportionalGothicFont(int pixelSize) {
+  return FontOf({QString::fromUtf8("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"),
+                 QStringLiteral("IPAPGothic"), QStringLiteral("Noto Sans CJK JP")},
+                pixelSize, false);
+}
+
+QColor PaintedColour(int r, int g, int b, int p) {
+  const std::uint32_t packed = pigmora::PreviewColour(r, g, b, p);
+  return QColor(pigmora::RedOf(packed), pigmora::GreenOf(packed), pigmora::BlueOf(packed));
+}

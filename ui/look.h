@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+
+// The Japanese gothic face the windows are drawn in, at a height in pixels. One face for
+// the whole text keeps kana and Latin in the same design.
+QFont GothicFont(int pixelSize, bool bold);
+// Its proportional sibling.
+QFont ProportionalGothicFont(int pixelSize);
+
+// The colour to paint for RGB 0..255 under gamma setting p 10..22.
+QColor PaintedColour(int r, int g, int b, int p);
