@@ -552,6 +552,26 @@ private slots:
     QCOMPARE(code(), chosen.isEmpty() ? QStringLiteral("#010203") : chosen);
   }
 
+  void paletteKeyCodes_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<uint>("x11Keycode");
+    QTest::addColumn<int>("index");
+    QTest::newRow("Shift+1 on the top row is 1") << int(Qt::Key_Exclam) << 10u << 1;
+    QTest::newRow("Shift+0 on the top row is 0") << int(Qt::Key_ParenRight) << 19u << 0;
+    QTest::newRow("AZERTY & key is 1") << int(Qt::Key_Ampersand) << 10u << 1;
+    QTest::newRow("! without a keycode is nothing") << int(Qt::Key_Exclam) << 0u << -1;
+    QTest::newRow("keypad 5 with Num Lock off is nothing") << int(Qt::Key_Clear) << 84u << -1;
+    QTest::newRow("keypad 5 with Num Lock on is 5") << int(Qt::Key_5) << 84u << 5;
+    QTest::newRow("Tab is nothing") << int(Qt::Key_Tab) << 23u << -1;
+  }
+
+  void paletteKeyCodes() {
+    QFETCH(int, key);
+    QFETCH(uint, x11Keycode);
+    QFETCH(int, index);
+    QCOMPARE(BasicColourIndexOfKey(key, x11Keycode), index);
+  }
+
   void navyOnTheHsvTab() {
     QCOMPARE(form->TabControl1->currentIndex(), kHsv);
     whenModal([](QWidget *modal) { QTest::keyClick(modal, Qt::Key_1); });

@@ -7,6 +7,7 @@
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 
@@ -17,12 +18,16 @@ constexpr int kSwatchPitch = 48;
 
 } // namespace
 
-int BasicColourIndexOfKey(int key, Qt::KeyboardModifiers) {
+int BasicColourIndexOfKey(int key, quint32 x11Keycode) {
   // The keypad's digits with Num Lock off arrive as navigation keys, which choose nothing.
   if (key >= Qt::Key_0 && key <= Qt::Key_9)
     return key - Qt::Key_0;
   if (key >= Qt::Key_A && key <= Qt::Key_F)
     return 10 + key - Qt::Key_A;
+  // The main keyboard's top row holds 1..9 and 0 at X keycodes 10..19 on every layout.
+  constexpr quint32 kTopRowOne = 10, kTopRowZero = 19;
+  if (x11Keycode >= kTopRowOne && x11Keycode <= kTopRowZero)
+    return x11Keycode == kTopRowZero ? 0 : int(x11Keycode - kTopRowOne) + 1;
   return -1;
 }
 
@@ -96,7 +101,8 @@ void TForm3::N1Click() { reject(); }
 void TForm3::Panel2Click(int tag) { SelectBasicColour(tag & 0xF); }
 
 void TForm3::FormKeyUp(const QKeyEvent *event) {
-  const int index = BasicColourIndexOfKey(event->key(), event->modifiers());
+  const bool x11 = QGuiApplication::platformName() == QLatin1String("xcb");
+  const int index = BasicColourIndexOfKey(event->key(), x11 ? event->nativeScanCode() : 0);
   if (index >= 0)
     SelectBasicColour(index);
 }

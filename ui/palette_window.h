@@ -39,5 +39,7 @@ private:
 };
 
 // The swatch index (0..15) a released key chooses, or -1: 0-9 on the main keyboard or the
-// keypad with Num Lock on, and A-F with or without Shift.
-int BasicColourIndexOfKey(int key, Qt::KeyboardModifiers modifiers);
+// keypad with Num Lock on, and A-F, with or without Shift. x11Keycode is the X server's
+// code of the key (0 elsewhere): a digit key of the main keyboard counts with Shift too,
+// although it then types another character.
+int BasicColourIndexOfKey(int key, quint32 x11Keycode);
