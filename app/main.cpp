@@ -1,3 +1,4 @@
+#include "clipboard_handover.h"
 #include "main_window.h"
 #include "sample_window.h"
 
@@ -34,5 +35,7 @@ int main(int argc, char *argv[]) {
   const int argumentCount = static_cast<int>(QCoreApplication::arguments().size()) - 1;
   TForm1 mainWindow(argumentCount);
   TForm2 sampleWindow; // hidden until the sample command shows it
-  return QApplication::exec();
+  const int status = QApplication::exec();
+  KeepClipboardAfterExit();
+  return status;
 }
