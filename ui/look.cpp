@@ -16,8 +16,8 @@ QFont FontOf(const QStringList &families, int pixelSize, bool bold) {
 
 QFont GothicFont(int pixelSize, bool bold) {
   // No Linux font answers to the Windows name alone.
-  return FontOf({QString::fromUtf8("ＭＳ ゴシック"), QStringLiteral("MS Gothic"),
-                 QStringLiteral("IPAGothic"), QStringLiteral("Noto Sans CJK JP")},
+  return FontOf({QStringLiteral("IPAGothic"), QString::fromUtf8("ＭＳ ゴシック"),
+                 QStringLiteral("MS Gothic"), QStringLiteral("Noto Sans CJK JP")},
                 pixelSize, bold);
 }
 

@@ -55,7 +55,10 @@ TForm2::TForm2()
   for (int i = 0; i < 8; ++i) {
     auto *label = new QLabel(Panel1);
     label->setFont(GothicFont(kSampleLines[i].pixelSize, false));
-    label->move(0, kSampleLines[i].y);
+    // A fixed box, wider than the panel that clips it, so that nothing measures the
+    // Japanese text before the window is first shown.
+    label->setGeometry(0, kSampleLines[i].y, 2 * 320, 2 * kSampleLines[i].pixelSize);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->installEventFilter(this);
     SampleLabels[i] = label;
   }
@@ -117,7 +120,6 @@ void TForm2::FormCreate() {
   for (int i = 0; i < 8; ++i) {
     SampleLabels[i]->setText(QString::fromLatin1(kSampleLines[i].prefix) +
                              QString::fromUtf8(kSampleText));
-    SampleLabels[i]->adjustSize();
   }
   setTextColour(Qt::black);
   setBackColour(Qt::white);
