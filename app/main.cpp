@@ -29,7 +29,10 @@ int main(int argc, char *argv[]) {
 
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Pigmora."));
-  QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/pigmora-32.png")));
+  QApplication::setDesktopFileName(QStringLiteral("org.example.Pigmora"));
+  QIcon icon(QStringLiteral(":/icons/pigmora-32.png"));
+  icon.addFile(QStringLiteral(":/icons/pigmora-48.png"));
+  QApplication::setWindowIcon(icon);
 
   // QApplication has taken its own options (-display, -platform, -style ...) by now.
   const int argumentCount = static_cast<int>(QCoreApplication::arguments().size()) - 1;
