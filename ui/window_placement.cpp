@@ -49,38 +49,67 @@ bool ReadFrameExtents(xcb_connection_t *c, xcb_window_t window, xcb_atom_t exten
 
 } // namespace
 
-QMargins PredictFrameMargins(QWidget *window) {
-  if (QGuiApplication::platformName() != QLatin1String("xcb"))
-    return {};
-  auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  xcb_connection_t *c = x11 ? x11->connection() : nullptr;
-  if (!c)
-    return {};
-  const xcb_window_t id = static_cast<xcb_window_t>(window->winId());
-  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-  const xcb_atom_t request = Atom(c, "_NET_REQUEST_FRAME_EXTENTS");
-  const xcb_atom_t extents = Atom(c, "_NET_FRAME_EXTENTS");
-  if (!WindowManagerSupports(c, root, request))
-    return {};
+namespace {
 
+struct FrameQuery {
+  xcb_connection_t *connection = nullptr;
+  xcb_window_t window = 0;
+  xcb_atom_t extents = XCB_ATOM_NONE;
+};
+
+// Nothing to ask where the platform is not X11 or the window manager does not answer.
+bool Prepare(QWidget *window, FrameQuery &query, xcb_atom_t &request, xcb_window_t &root) {
+  if (QGuiApplication::platformName() != QLatin1String("xcb"))
+    return false;
+  auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  query.connection = x11 ? x11->connection() : nullptr;
+  if (!query.connection)
+    return false;
+  query.window = static_cast<xcb_window_t>(window->winId());
+  root = xcb_setup_roots_iterator(xcb_get_setup(query.connection)).data->root;
+  request = Atom(query.connection, "_NET_REQUEST_FRAME_EXTENTS");
+  query.extents = Atom(query.connection, "_NET_FRAME_EXTENTS");
+  return WindowManagerSupports(query.connection, root, request);
+}
+
+const char *const kRequestedProperty = "pigmoraFrameRequested";
+
+} // namespace
+
+void RequestFrameMargins(QWidget *window) {
+  FrameQuery query;
+  xcb_atom_t request;
+  xcb_window_t root;
+  if (!Prepare(window, query, request, root))
+    return;
   // The window manager answers by setting _NET_FRAME_EXTENTS on the unmapped window.
   xcb_client_message_event_t message{};
   message.response_type = XCB_CLIENT_MESSAGE;
   message.format = 32;
-  message.window = id;
+  message.window = query.window;
   message.type = request;
-  xcb_send_event(c, 0, root,
+  xcb_send_event(query.connection, 0, root,
                  XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                  reinterpret_cast<const char *>(&message));
-  xcb_flush(c);
+  xcb_flush(query.connection);
+  window->setProperty(kRequestedProperty, true);
+}
 
+QMargins PredictFrameMargins(QWidget *window) {
+  if (!window->property(kRequestedProperty).toBool())
+    RequestFrameMargins(window);
+  FrameQuery query;
+  xcb_atom_t request;
+  xcb_window_t root;
+  if (!window->property(kRequestedProperty).toBool() || !Prepare(window, query, request, root))
+    return {};
   using Clock = std::chrono::steady_clock;
   const auto deadline = Clock::now() + std::chrono::milliseconds(200);
   QMargins margins;
-  while (!ReadFrameExtents(c, id, extents, margins)) {
+  while (!ReadFrameExtents(query.connection, query.window, query.extents, margins)) {
     if (Clock::now() > deadline)
       return {};
-    QThread::usleep(500);
+    QThread::usleep(200);
   }
   return margins;
 }

@@ -8,3 +8,7 @@ class QWidget;
 // window is shown so that it can be placed by its outer size without a visible jump.
 // Zero where the platform cannot tell (no window manager, or not X11).
 QMargins PredictFrameMargins(QWidget *window);
+
+// Asks the window manager for those margins without waiting for its answer, so that the
+// window can be built meanwhile; PredictFrameMargins then finds the answer waiting.
+void RequestFrameMargins(QWidget *window);

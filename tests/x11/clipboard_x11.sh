@@ -3,7 +3,7 @@
 # small holder keeps it pasteable until another program takes the clipboard, and there is
 # never more than one holder.
 set -u
-pigmora=$1
+pigmora=$(readlink -f "$1")
 here=$(dirname "$0")
 . "$here/x11_lib.sh"
 start_desktop

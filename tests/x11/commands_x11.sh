@@ -3,7 +3,7 @@
 # manager: where windows appear, dragging, staying on top, and the clipboard as another
 # program reads it.
 set -u
-pigmora=$1
+pigmora=$(readlink -f "$1")
 here=$(dirname "$0")
 . "$here/x11_lib.sh"
 start_desktop

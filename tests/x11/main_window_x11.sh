@@ -2,7 +2,7 @@
 # The main window on a real X server with a window manager: placement, pointer, staying on
 # top, and the command-line rule for the gamma.
 set -u
-pigmora=$1
+pigmora=$(readlink -f "$1")
 here=$(dirname "$0")
 . "$here/x11_lib.sh"
 start_desktop

@@ -64,6 +64,8 @@ stop_app() {
 # Client geometry of a window: sets win_x, win_y, win_w, win_h.
 client_geometry() {
   local info
+  win_x=0 win_y=0 win_w=0 win_h=0
+  [ -n "$1" ] || return 1 # xwininfo without an id would wait for a click
   info=$(xwininfo -id "$1")
   win_x=$(awk '/Absolute upper-left X/ {print $4}' <<<"$info")
   win_y=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$info")
