@@ -23,8 +23,10 @@
 #include <QTest>
 #include <QTimer>
 
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -376,6 +378,65 @@ private slots:
     press(key, key == Qt::Key_W ? Qt::ShiftModifier : Qt::NoModifier);
     QVERIFY(!activeWhileOpen);
     QCOMPARE(form->Timer1->isActive(), onTop);
+  }
+
+  // An access key presses "&W3C" a moment later; when Ctrl+T comes within that moment, the
+  // palette opens while stay-on-top is being turned off, and closing it must not leave the
+  // timer running.
+  void paletteOpenedWhileStayOnTopTurnsOff_data() {
+    QTest::addColumn<int>("mods");
+    QTest::newRow("Alt+W") << int(Qt::AltModifier);
+    QTest::newRow("W on a button") << int(Qt::NoModifier);
+  }
+
+  void paletteOpenedWhileStayOnTopTurnsOff() {
+    QFETCH(int, mods);
+    form->Button1->setFocus(Qt::TabFocusReason);
+    bool opened = false;
+    whenModal([&opened](QWidget *modal) {
+      auto *palette = qobject_cast<TForm3 *>(modal);
+      opened = palette != nullptr;
+      if (palette)
+        palette->N1Click();
+    });
+    press(Qt::Key_W, Qt::KeyboardModifiers(mods));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200)); // the click falls due
+    // Straight to the focused control: the window's key path would let the click land first.
+    QTest::keyClick(focused(), Qt::Key_T, Qt::ControlModifier);
+    QVERIFY(opened); // inside the command, not after it
+    QVERIFY(!form->onTop());
+    QVERIFY(!form->Timer1->isActive());
+  }
+
+  // "&W3C" pressed with its access key is clicked a moment later; when the palette is
+  // already open by then, a second one opens over it. The timer stays off until the first
+  // one closes too.
+  void timerStaysOffUntilTheLastPaletteCloses() {
+    form->Button1->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_W, Qt::AltModifier);
+    int palettes = 0;
+    bool activeBetween = true;
+    whenModal([&](QWidget *first) {
+      ++palettes;
+      auto *second = new QTimer(first);
+      second->setInterval(5);
+      connect(second, &QTimer::timeout, second, [&palettes, first, second] {
+        auto *palette = qobject_cast<TForm3 *>(QApplication::activeModalWidget());
+        if (!palette || palette == first)
+          return;
+        ++palettes;
+        second->stop();
+        palette->N1Click();
+      });
+      second->start();
+      QTest::qWait(300); // the click lands, and its palette is closed again
+      activeBetween = form->Timer1->isActive();
+      static_cast<TForm3 *>(first)->N1Click();
+    });
+    QTest::keyClick(focused(), Qt::Key_W, Qt::ShiftModifier); // before the click lands
+    QCOMPARE(palettes, 2);
+    QVERIFY(!activeBetween);
+    QVERIFY(form->Timer1->isActive());
   }
 
   void aboutBoxShowsFiveLines() {

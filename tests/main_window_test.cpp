@@ -15,6 +15,7 @@
 #include <QSlider>
 #include <QTabBar>
 #include <QTest>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
 
@@ -221,6 +222,44 @@ private slots:
     } else {
       QCOMPARE(form->TrackBar7->value(), component);
     }
+  }
+
+  // What the error box shows is the field's text as typed, even where it looks like markup.
+  void errorBoxQuotesTheTextAsTyped_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("bold tag") << "<b>";
+    QTest::newRow("paragraph tag") << "<p>";
+    QTest::newRow("italic tag") << "<i>";
+  }
+
+  void errorBoxQuotesTheTextAsTyped() {
+    QFETCH(QString, typed);
+    start();
+    typeInto(form->RowFields[1], typed);
+    QString shown;
+    auto *poll = new QTimer(form.get());
+    poll->setInterval(5);
+    connect(poll, &QTimer::timeout, poll, [poll, &shown] {
+      auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+      if (!box)
+        return;
+      auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+      QTextDocument page;
+      const bool rich =
+          label->textFormat() == Qt::RichText ||
+          (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
+      if (rich)
+        page.setHtml(label->text());
+      else
+        page.setPlainText(label->text());
+      shown = page.toPlainText();
+      poll->deleteLater();
+      box->button(QMessageBox::Ok)->click();
+    });
+    poll->start();
+    leaveWithTab();
+    QTRY_VERIFY(!shown.isEmpty());
+    QCOMPARE(shown, QStringLiteral("'%1' は整数ではありません.").arg(typed));
   }
 
   // Typing 999 over the hue: each digit applies as it arrives until the text leaves the

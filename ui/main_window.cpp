@@ -116,9 +116,15 @@ void SetRowCaption(QLabel *label, const char *caption) {
   label->raise();
 }
 
+// The hint is the tooltip and what a screen reader says of the control; a control that
+// shows no text of its own is also named by it.
 void SetHint(QWidget *widget, const QString &hint) {
   widget->setToolTip(hint);
   widget->setAccessibleDescription(hint);
+  if (!qobject_cast<QLabel *>(widget) && !qobject_cast<QPushButton *>(widget))
+    widget->setAccessibleName(hint);
+  if (auto *spin = qobject_cast<SpinArrows *>(widget))
+    spin->describeArrows(hint);
 }
 
 } // namespace
@@ -134,6 +140,7 @@ TForm1::TForm1(int argumentCount, QWidget *parent)
   setFont(GothicFont(16, true));
   setBackgroundRole(QPalette::Button);
   setAutoFillBackground(true);
+  RequestFrameMargins(this); // answered while the controls are built
   CreateControls();
   CreateCommands();
   FormCreate(argumentCount);
@@ -201,7 +208,6 @@ void TForm1::CreateControls() {
   Panel1 = new PreviewPanel(this);
   Panel1->setGeometry(0, 172, 208, 60);
   SetHint(Panel1, Utf8("表示例"));
-  Panel1->setAccessibleName(tr("Preview"));
 
   Edit7 = new EditField(8, this);
   Edit7->setGeometry(212, 172, 80, 23);
@@ -411,6 +417,8 @@ void TForm1::LeaveNumberField(EditField *field, int maximum) {
         [this, text] {
           QMessageBox box(QMessageBox::Critical, QStringLiteral("Pigmora."),
                           Utf8("'%1' は整数ではありません.").arg(text), QMessageBox::Ok, this);
+          // The field's text is quoted as typed: "<b>" would otherwise be read as markup.
+          box.setTextFormat(Qt::PlainText);
           box.exec();
         },
         Qt::QueuedConnection);
@@ -527,8 +535,10 @@ void TForm1::StayOTClick() {
   SetStayOnTop(this, on);
   if (Form2)
     SetStayOnTop(Form2, on);
-  QCoreApplication::processEvents();
+  // Set before the pending events run: a palette whose button press lands among them must
+  // find the new state when it closes, or it restarts the timer of a window no longer on top.
   OnTop = on;
+  QCoreApplication::processEvents();
   // The caption names the state the windows are in.
   StayOT->setText(on ? QStringLiteral("On &Top") : QStringLiteral("&Normal"));
   if (on) {
@@ -539,8 +549,12 @@ void TForm1::StayOTClick() {
 
 void TForm1::WithTimerPaused(const std::function<void()> &modal) {
   Timer1->stop();
+  // A button press that lands while one is open opens another over it; only the last to
+  // close may start the timer again.
+  ++ModalsOpen;
   modal();
-  if (OnTop)
+  --ModalsOpen;
+  if (OnTop && ModalsOpen == 0)
     Timer1->start();
 }
 

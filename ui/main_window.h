@@ -140,6 +140,7 @@ private:
   pigmora::ColourState Colour;
   bool Updating = false;
   bool OnTop = true;
+  int ModalsOpen = 0; // About boxes and palettes open now, one inside another at times
   QString AboutText;
   CommandKeys *commandKeys_ = nullptr;
   QMargins FrameMargins;

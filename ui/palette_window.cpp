@@ -13,6 +13,11 @@
 
 namespace {
 
+// The keyword of each swatch's colour, by index, for screen readers.
+constexpr const char *kColourNames[16] = {
+    "black", "navy", "maroon", "purple",  "green", "teal", "olive",  "silver",
+    "gray",  "blue", "red",    "fuchsia", "lime",  "aqua", "yellow", "white"};
+
 constexpr int kSwatchSize = 40;
 constexpr int kSwatchPitch = 48;
 
@@ -77,9 +82,13 @@ void TForm3::FormCreate(QWidget *mainWindow) {
   BasicRed[7] = BasicGreen[7] = BasicBlue[7] = 192; // silver
   BasicRed[8] = BasicGreen[8] = BasicBlue[8] = 128; // gray
   for (int i = 0; i < 16; ++i) {
+    const QColor colour(BasicRed[i], BasicGreen[i], BasicBlue[i]);
     QPalette palette = Swatches[i]->palette();
-    palette.setColor(QPalette::Window, QColor(BasicRed[i], BasicGreen[i], BasicBlue[i]));
+    palette.setColor(QPalette::Window, colour);
     Swatches[i]->setPalette(palette);
+    Swatches[i]->setAccessibleName(QString::fromLatin1(kColourNames[i]));
+    Swatches[i]->setAccessibleDescription(
+        tr("%1, key %2").arg(colour.name().toUpper(), QString::number(i, 16).toUpper()));
   }
 
   move(mainWindow->frameGeometry().topLeft());

@@ -51,6 +51,7 @@ TForm2::TForm2()
   Panel1->setGeometry(0, 0, 320, 200);
   Panel1->setAutoFillBackground(true);
   Panel1->setToolTip(QString::fromUtf8("表示サンプル"));
+  Panel1->setAccessibleName(Panel1->toolTip());
   Panel1->installEventFilter(this);
   for (int i = 0; i < 8; ++i) {
     auto *label = new QLabel(Panel1);
@@ -66,12 +67,14 @@ TForm2::TForm2()
   Button2 = new QPushButton(QStringLiteral("&X"), Panel1);
   Button2->setGeometry(294, 2, 24, 24);
   Button2->setToolTip(QString::fromUtf8("閉じる"));
+  Button2->setAccessibleDescription(Button2->toolTip());
   Button2->setAutoDefault(true);
 
   RadioGroup1 = new QGroupBox(QStringLiteral("&Object."), this);
   RadioGroup1->setGeometry(0, 0, 201, 42);
   RadioGroup1->setAutoFillBackground(true);
   RadioGroup1->setToolTip(QString::fromUtf8("操作する対象を選択"));
+  RadioGroup1->setAccessibleDescription(RadioGroup1->toolTip());
   auto *columns = new QGridLayout(RadioGroup1);
   columns->setContentsMargins(6, 0, 6, 0);
   columns->setSpacing(0);

@@ -41,8 +41,7 @@ SpinArrows::SpinArrows(QLineEdit *field, int minimum, int maximum, QWidget *pare
       down_(MakeArrow(Qt::DownArrow, this)), minimum_(minimum), maximum_(maximum),
       position_(minimum) {
   setFocusPolicy(Qt::NoFocus);
-  up_->setAccessibleName(tr("Up"));
-  down_->setAccessibleName(tr("Down"));
+  describeArrows({});
   // pressed() fires at the press and at every auto-repeat; clicked() would add a step at
   // the release.
   connect(up_, &QToolButton::pressed, this, [this] { step(+1); });
@@ -88,6 +87,13 @@ bool SpinArrows::eventFilter(QObject *watched, QEvent *event) {
     }
   }
   return QWidget::eventFilter(watched, event);
+}
+
+void SpinArrows::describeArrows(const QString &what) {
+  up_->setAccessibleName(what.isEmpty() ? tr("Up") : tr("%1 up").arg(what));
+  down_->setAccessibleName(what.isEmpty() ? tr("Down") : tr("%1 down").arg(what));
+  up_->setAccessibleDescription(what);
+  down_->setAccessibleDescription(what);
 }
 
 void SpinArrows::resizeEvent(QResizeEvent *) {

@@ -32,6 +32,8 @@ public:
   void step(int delta);
 
   QLineEdit *field() const { return field_; }
+  // Names the two arrows for screen readers after what they step.
+  void describeArrows(const QString &what);
 
 signals:
   void clicked();

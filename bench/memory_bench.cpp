@@ -1,0 +1,150 @@
+// Resident memory across long use: 2,000 showings of the palette, 2,000 switches of
+// stay-on-top and 100,000 colour changes through the sliders, the fields, the commands and
+// the gamma row, with the resident size (VmRSS) printed before, between and after the
+// phases. A window that leaks shows a column that climbs; a sound one stays flat once the
+// first showing of each window has been paid for.
+//
+//   memory_bench [palettes] [toggles] [changes] [pixmap-cache-kB]
+//
+// The style keeps pixmaps of controls drawn in each colour in Qt's pixmap cache; the last
+// argument sets that cache's limit (Qt's default is 10240), and 1 turns it off, which shows
+// how much of any growth is the cache's. Runs offscreen unless QT_QPA_PLATFORM names
+// another platform.
+#include "edit_field.h"
+#include "main_window.h"
+#include "palette_window.h"
+#include "sample_window.h"
+#include "tab_frame.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QPixmapCache>
+#include <QSlider>
+#include <QTabBar>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+
+namespace {
+
+long ResidentKiB() {
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (!status.open(QIODevice::ReadOnly))
+    return -1;
+  for (const QByteArray &line : status.readAll().split('\n'))
+    if (line.startsWith("VmRSS:"))
+      return line.mid(6).trimmed().split(' ').first().toLong();
+  return -1;
+}
+
+long warm = 0;
+
+void Report(const char *phase) {
+  const long now = ResidentKiB();
+  if (warm > 0)
+    std::printf("%-34s %8ld kB  %+7ld kB since warm-up\n", phase, now, now - warm);
+  else
+    std::printf("%-34s %8ld kB\n", phase, now);
+  std::fflush(stdout);
+}
+
+int Count(int argc, char **argv, int index, int fallback) {
+  return argc > index ? std::atoi(argv[index]) : fallback;
+}
+
+// One showing of the palette, closed from inside its own loop: every other one chooses a
+// colour, the rest close without one.
+void ShowPalette(TForm1 &form, int round) {
+  QTimer::singleShot(0, &form, [round] {
+    auto *palette = qobject_cast<TForm3 *>(QApplication::activeModalWidget());
+    if (!palette)
+      return;
+    if (round % 2)
+      palette->SelectBasicColour(round % 16);
+    else
+      palette->N1Click();
+  });
+  form.Button3Click();
+}
+
+// One colour change by one of the ways a user makes it.
+void ChangeColour(TForm1 &form, std::mt19937 &random, int round) {
+  const int k = int(random() % 3);
+  switch (round % 5) {
+  case 0:
+    form.RowSliders[size_t(k)]->setValue(int(random() % 256));
+    break;
+  case 1:
+    form.RowFields[size_t(k)]->setText(QString::number(random() % 256));
+    break;
+  case 2:
+    form.SetColour(int(random() % 256), int(random() % 256), int(random() % 256));
+    break;
+  case 3:
+    form.Negative1Click();
+    break;
+  default:
+    form.TrackBar7->setValue(10 + int(random() % 13));
+    break;
+  }
+  if (round % 997 == 0)
+    form.TabControl1->tabBar()->setCurrentIndex(round / 997 % 5);
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  const int palettes = Count(argc, argv, 1, 2000);
+  const int toggles = Count(argc, argv, 2, 2000);
+  const int changes = Count(argc, argv, 3, 100000);
+
+  Report("before the windows");
+  QApplication app(argc, argv);
+  if (argc > 4)
+    QPixmapCache::setCacheLimit(std::atoi(argv[4]));
+  std::printf("pixmap cache limit %d kB\n", QPixmapCache::cacheLimit());
+  TForm1 form;
+  TForm2 sample;
+  form.Terminate = [] {};
+  form.Button2Click(); // the sample window shown, so it repaints with every change
+  QCoreApplication::processEvents();
+  Report("windows shown");
+
+  // The first showing of each thing fills caches (glyphs, styles) that stay for good.
+  std::mt19937 random(7);
+  for (int i = 0; i < 20; ++i) {
+    ShowPalette(form, i);
+    form.StayOTClick();
+    ChangeColour(form, random, i);
+  }
+  if (!form.onTop())
+    form.StayOTClick();
+  QCoreApplication::processEvents();
+  Report("after warm-up");
+  warm = ResidentKiB();
+
+  for (int i = 1; i <= palettes; ++i) {
+    ShowPalette(form, i);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (i % 500 == 0 || i == palettes)
+      Report(qPrintable(QStringLiteral("palette shown %1 times").arg(i)));
+  }
+  for (int i = 1; i <= toggles; ++i) {
+    form.StayOTClick();
+    if (i % 500 == 0 || i == toggles)
+      Report(qPrintable(QStringLiteral("stay-on-top switched %1 times").arg(i)));
+  }
+  for (int i = 1; i <= changes; ++i) {
+    ChangeColour(form, random, i);
+    QCoreApplication::processEvents(); // repainted before the next change, as a drag does
+    if (i % 25000 == 0 || i == changes)
+      Report(qPrintable(QStringLiteral("colour changed %1 times").arg(i)));
+  }
+  QCoreApplication::processEvents();
+  Report("after all");
+  return 0;
+}

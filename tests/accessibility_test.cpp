@@ -1,0 +1,82 @@
+// What a screen reader can say of the controls that show no text of their own.
+#include "hue_strip.h"
+#include "main_window.h"
+#include "palette_window.h"
+#include "preview_panel.h"
+#include "sample_window.h"
+#include "spin_arrows.h"
+#include "tab_frame.h"
+
+#include <QAccessible>
+#include <QFrame>
+#include <QSlider>
+#include <QTabBar>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+QString NameOf(QWidget *w) {
+  QAccessibleInterface *a = QAccessible::queryAccessibleInterface(w);
+  return a ? a->text(QAccessible::Name) : QString();
+}
+
+QString DescriptionOf(QWidget *w) {
+  QAccessibleInterface *a = QAccessible::queryAccessibleInterface(w);
+  return a ? a->text(QAccessible::Description) : QString();
+}
+
+} // namespace
+
+class AccessibilityTest : public QObject {
+  Q_OBJECT
+
+private slots:
+  void textlessControlsOfTheMainWindowAreNamedByTheirHints() {
+    TForm1 form;
+    TForm2 sample;
+    QList<QWidget *> textless;
+    for (QSlider *w : form.findChildren<QSlider *>())
+      textless << w;
+    for (SpinArrows *w : form.findChildren<SpinArrows *>())
+      textless << w;
+    textless << form.Panel1 << form.Image1;
+    QCOMPARE(textless.size(), 4 + 4 + 2);
+    for (QWidget *w : textless) {
+      QVERIFY2(!NameOf(w).isEmpty(), w->metaObject()->className());
+      QCOMPARE(NameOf(w), w->toolTip());
+      QCOMPARE(DescriptionOf(w), w->toolTip());
+    }
+    for (SpinArrows *spin : form.findChildren<SpinArrows *>())
+      for (QToolButton *arrow : spin->findChildren<QToolButton *>()) {
+        QVERIFY2(NameOf(arrow) == spin->toolTip() + " up" ||
+                     NameOf(arrow) == spin->toolTip() + " down",
+                 qPrintable(NameOf(arrow)));
+        QCOMPARE(DescriptionOf(arrow), spin->toolTip());
+      }
+  }
+
+  // A tab switch renames the rows' controls along with their hints.
+  void namesFollowTheSelectedModel() {
+    TForm1 form;
+    TForm2 sample;
+    form.TabControl1->tabBar()->setCurrentIndex(1); // RGB
+    QCOMPARE(NameOf(form.RowSliders[0]), QStringLiteral("赤"));
+    QCOMPARE(NameOf(form.RowSpins[2]), QStringLiteral("青"));
+    QVERIFY(NameOf(form.RowSpins[1]->findChildren<QToolButton *>().first()).startsWith("緑"));
+  }
+
+  void swatchesAndTheSamplePanelAreNamed() {
+    TForm1 form;
+    TForm2 sample;
+    QCOMPARE(NameOf(sample.Panel1), QStringLiteral("表示サンプル"));
+    TForm3 palette(&form);
+    QCOMPARE(NameOf(palette.Swatches[1]), QStringLiteral("navy"));
+    QCOMPARE(DescriptionOf(palette.Swatches[1]), QStringLiteral("#000080, key 1"));
+    QCOMPARE(NameOf(palette.Swatches[15]), QStringLiteral("white"));
+    QCOMPARE(DescriptionOf(palette.Swatches[10]), QStringLiteral("#FF0000, key A"));
+  }
+};
+
+QTEST_MAIN(AccessibilityTest)
+#include "accessibility_test.moc"

@@ -1,0 +1,223 @@
+// Types arbitrary text into the fields of a live main window, leaves each field the way a
+// user does and checks what the window then shows. The input's first byte picks the model
+// tab, whether the typing replaces the field's text, and how the field is left; the rest is
+// the text, read as UTF-8 with invalid sequences replaced, typed one character a key.
+//
+// After leaving a field: a text the field parser accepts is written back limited to the
+// row's range and brings up no box; any other text stays and brings up exactly one error
+// box quoting it, as plain text. Throughout, the code field names the current colour, RGB
+// stays in 0..255, and a field holding a plain decimal in range agrees with its slider and
+// arrows. Any breach traps.
+#include "edit_field.h"
+#include "main_window.h"
+#include "parse_integer.h"
+#include "preview.h"
+#include "sample_window.h"
+#include "spin_arrows.h"
+#include "tab_frame.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSlider>
+#include <QTabBar>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+namespace {
+
+QApplication *app = nullptr;
+TForm1 *form = nullptr;
+TForm2 *sample = nullptr;
+
+struct Box {
+  QString text;
+  Qt::TextFormat format;
+};
+QList<Box> boxes;          // error boxes answered since the field was left
+QList<EditField *> leaves; // fields that reported being left since then
+
+[[noreturn]] void Breach(const QString &what, const QString &typed) {
+  std::fprintf(stderr, "field_fuzzer: %s (typed '%s')\n", qPrintable(what),
+               typed.toUtf8().toHex(' ').constData());
+  __builtin_trap();
+}
+
+void Quiet(QtMsgType, const QMessageLogContext &, const QString &) {}
+
+// The box runs its own loop; this timer answers it there, as a user clicks OK.
+void AnswerBoxes() {
+  auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+  if (!box || !box->isVisible())
+    return;
+  boxes << Box{box->text(), box->textFormat()};
+  box->button(QMessageBox::Ok)->click();
+}
+
+void Activate() {
+  if (QApplication::activeWindow() == form &&
+      QGuiApplication::focusWindow() == form->windowHandle())
+    return;
+  form->activateWindow();
+  for (int i = 0; i < 3 && QApplication::activeWindow() != form; ++i)
+    QCoreApplication::processEvents();
+  // The offscreen platform now and then leaves a request to activate unanswered.
+  if (QApplication::activeWindow() != form)
+    QApplication::setActiveWindow(form);
+}
+
+std::optional<int> PlainDecimal(const QString &text) {
+  static const QRegularExpression shape(
+      QRegularExpression::anchoredPattern(QStringLiteral("[+-]?[0-9]{1,9}")));
+  if (!shape.match(text).hasMatch())
+    return std::nullopt;
+  return text.toInt();
+}
+
+void CheckWindow(const QString &typed) {
+  const pigmora::Triple rgb = form->colourState().Rgb;
+  for (int c : rgb)
+    if (c < 0 || c > 255)
+      Breach(QStringLiteral("RGB component %1").arg(c), typed);
+  if (form->Edit7->text() != QString::fromStdString(pigmora::HexCode(rgb[0], rgb[1], rgb[2])))
+    Breach(QStringLiteral("code field reads %1").arg(form->Edit7->text()), typed);
+  if (form->isUpdating())
+    Breach(QStringLiteral("Updating left set"), typed);
+  for (int k = 0; k < 3; ++k) {
+    const auto value = PlainDecimal(form->RowFields[size_t(k)]->text());
+    const SpinArrows *spin = form->RowSpins[size_t(k)];
+    if (value && *value >= 0 && *value <= spin->maximum() &&
+        (spin->position() != *value || form->RowSliders[size_t(k)]->value() != *value))
+      Breach(QStringLiteral("row %1 reads %2 but holds %3")
+                 .arg(k + 1)
+                 .arg(*value)
+                 .arg(spin->position()),
+             typed);
+  }
+  const auto gamma = PlainDecimal(form->Edit8->text());
+  if (gamma && *gamma >= pigmora::kGammaMin && *gamma <= pigmora::kGammaMax &&
+      form->TrackBar7->value() != *gamma)
+    Breach(QStringLiteral("gamma field reads %1, slider %2")
+               .arg(*gamma)
+               .arg(form->TrackBar7->value()),
+           typed);
+}
+
+void TypeInto(EditField *field, const QString &text, bool replace) {
+  Activate();
+  field->setFocus(Qt::MouseFocusReason);
+  if (replace)
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+  else
+    field->end(false);
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    QString unit(text[i]);
+    if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+      unit += text[++i];
+    const int key = unit.size() == 1 ? unit[0].toUpper().unicode() : int(Qt::Key_unknown);
+    QTest::sendKeyEvent(QTest::Click, field, Qt::Key(key ? key : int(Qt::Key_unknown)), unit,
+                        Qt::NoModifier);
+  }
+}
+
+void Leave(EditField *field, int how) {
+  Activate();
+  switch (how) {
+  case 0:
+    QTest::keyClick(field, Qt::Key_Tab);
+    break;
+  case 1:
+    QTest::keyClick(field, Qt::Key_Backtab, Qt::ShiftModifier);
+    break;
+  default: { // a click into another field
+    EditField *other = field == form->RowFields[0] ? form->RowFields[1] : form->RowFields[0];
+    QTest::mouseClick(other, Qt::LeftButton, {}, other->rect().center());
+    break;
+  }
+  }
+  QCoreApplication::processEvents(); // the error box comes up once the focus has moved
+}
+
+} // namespace
+
+// Fontconfig keeps what it learns of each new script in caches that LeakSanitizer cannot
+// follow; a field showing a script for the first time would otherwise count as a leak.
+extern "C" const char *__lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  qInstallMessageHandler(Quiet);
+  app = new QApplication(*argc, *argv);
+  form = new TForm1;
+  sample = new TForm2;
+  form->Terminate = [] {};
+  auto *answerer = new QTimer(form);
+  answerer->setInterval(0);
+  QObject::connect(answerer, &QTimer::timeout, answerer, AnswerBoxes);
+  answerer->start();
+  form->Timer1->stop(); // raising the window now and then only slows the run down
+  for (EditField *field :
+       {form->RowFields[0], form->RowFields[1], form->RowFields[2], form->Edit8})
+    QObject::connect(field, &EditField::left, field, [field] { leaves << field; });
+  Activate();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+  if (size == 0)
+    return 0;
+  const int tab = data[0] % pigmora::kModelCount;
+  const bool replace = data[0] & 0x08;
+  const int how = (data[0] >> 4) % 3;
+  const QString typed =
+      QString::fromUtf8(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
+
+  // Every input starts from the same window: its tab, gamma 1.8 and one colour.
+  form->TabControl1->tabBar()->setCurrentIndex(tab);
+  form->Edit8->setText(QStringLiteral("18"));
+  form->SetColour(200, 100, 50);
+
+  const std::array<EditField *, 4> fields = {form->RowFields[0], form->RowFields[1],
+                                             form->RowFields[2], form->Edit8};
+  for (EditField *field : fields) {
+    TypeInto(field, typed, replace);
+    CheckWindow(typed);
+    const QString text = field->text();
+    const int maximum = field == form->Edit8          ? form->UpDown7->maximum()
+                        : field == form->RowFields[0] ? form->RowSpins[0]->maximum()
+                                                      : 255;
+    QCoreApplication::processEvents();
+    boxes.clear();
+    leaves.clear();
+    Leave(field, how);
+    if (leaves != QList<EditField *>{field})
+      Breach(QStringLiteral("%1 fields reported being left, the one left %2")
+                 .arg(leaves.size())
+                 .arg(leaves.contains(field) ? "among them" : "not"),
+             typed);
+    const auto value = pigmora::ParseInteger(text.toUtf8().toStdString());
+    if (value) {
+      if (!boxes.isEmpty())
+        Breach(QStringLiteral("an error box for '%1'").arg(text), typed);
+      if (field->text() != QString::number(std::clamp(*value, 0, maximum)))
+        Breach(QStringLiteral("'%1' left as '%2'").arg(text, field->text()), typed);
+    } else {
+      const QString message = QStringLiteral("'%1' は整数ではありません.").arg(text);
+      if (boxes.size() != 1 || boxes[0].text != message || boxes[0].format != Qt::PlainText)
+        Breach(QStringLiteral("%1 error boxes for '%2'").arg(boxes.size()).arg(text), typed);
+      if (field->text() != text)
+        Breach(QStringLiteral("'%1' became '%2'").arg(text, field->text()), typed);
+    }
+    CheckWindow(typed);
+  }
+  return 0;
+}
