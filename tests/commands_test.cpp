@@ -602,8 +602,11 @@ private slots:
     bool stillOpen = false;
     whenModal([&](QWidget *modal) {
       auto *palette = qobject_cast<TForm3 *>(modal);
-      QTest::keyClick(focused() ? focused() : palette, Qt::Key(key),
-                      Qt::KeyboardModifiers(mods));
+      // Offscreen, activation of the new window can lag; the key is the palette's either way.
+      palette->activateWindow();
+      (void)QTest::qWaitForWindowActive(palette);
+      QWidget *target = focused() && palette->isAncestorOf(focused()) ? focused() : palette;
+      QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(mods));
       stillOpen = palette->isVisible();
       if (stillOpen)
         palette->N1Click();
