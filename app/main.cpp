@@ -1,10 +1,10 @@
 #include "clipboard_handover.h"
+#include "look.h"
 #include "main_window.h"
 #include "sample_window.h"
 
 #include <QApplication>
 #include <QIcon>
-#include <QPixmapCache>
 
 #include <cstring>
 
@@ -30,10 +30,7 @@ int main(int argc, char *argv[]) {
 
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Pigmora."));
-  // The style caches pixmaps of controls keyed on their colours, and the sample window's
-  // controls take a new colour with every change: over a day that only grows. Drawing
-  // them afresh costs nothing visible at this size.
-  QPixmapCache::setCacheLimit(1);
+  TurnOffStylePixmapCache();
   QApplication::setDesktopFileName(QStringLiteral("org.example.Pigmora"));
   QIcon icon(QStringLiteral(":/icons/pigmora-32.png"));
   icon.addFile(QStringLiteral(":/icons/pigmora-48.png"));

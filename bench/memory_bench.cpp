@@ -6,11 +6,12 @@
 //
 //   memory_bench [palettes] [toggles] [changes] [pixmap-cache-kB]
 //
-// The style keeps pixmaps of controls drawn in each colour in Qt's pixmap cache; the last
-// argument sets that cache's limit (Qt's default is 10240), and 1 turns it off, which shows
-// how much of any growth is the cache's. Runs offscreen unless QT_QPA_PLATFORM names
-// another platform.
+// The style keeps pixmaps of controls drawn in each colour in Qt's pixmap cache, which the
+// program turns off as this bench does by default; the last argument sets that cache's
+// limit instead (Qt's default is 10240), to show how much it would grow. Runs offscreen unless
+// QT_QPA_PLATFORM names another platform.
 #include "edit_field.h"
+#include "look.h"
 #include "main_window.h"
 #include "palette_window.h"
 #include "sample_window.h"
@@ -106,6 +107,8 @@ int main(int argc, char **argv) {
   QApplication app(argc, argv);
   if (argc > 4)
     QPixmapCache::setCacheLimit(std::atoi(argv[4]));
+  else
+    TurnOffStylePixmapCache(); // as the program does
   std::printf("pixmap cache limit %d kB\n", QPixmapCache::cacheLimit());
   TForm1 form;
   TForm2 sample;

@@ -2,6 +2,8 @@
 
 #include "preview.h"
 
+#include <QPixmapCache>
+
 namespace {
 
 QFont FontOf(const QStringList &families, int pixelSize, bool bold) {
@@ -31,3 +33,5 @@ QColor PaintedColour(int r, int g, int b, int p) {
   const std::uint32_t packed = pigmora::PreviewColour(r, g, b, p);
   return QColor(pigmora::RedOf(packed), pigmora::GreenOf(packed), pigmora::BlueOf(packed));
 }
+
+void TurnOffStylePixmapCache() { QPixmapCache::setCacheLimit(1); }

@@ -11,3 +11,8 @@ QFont ProportionalGothicFont(int pixelSize);
 
 // The colour to paint for RGB 0..255 under gamma setting p 10..22.
 QColor PaintedColour(int r, int g, int b, int p);
+
+// The style caches pixmaps of controls keyed on their colours, and the sample window's
+// controls take a new colour with every change: over a day that cache only grows. Drawing
+// them afresh costs nothing visible at this size. Call once, after the application exists.
+void TurnOffStylePixmapCache();
