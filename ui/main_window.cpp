@@ -331,8 +331,8 @@ void TForm1::ShowTriple(int a, int b, int c) {
 }
 
 void TForm1::RefreshPreview() {
+  ShowCode();
   const auto [r, g, b] = Colour.Rgb;
-  Edit7->setTextIfChanged(QString::fromStdString(pigmora::HexCode(r, g, b)));
   Panel1->setColour(PaintedColour(r, g, b, TrackBar7->value()));
   if (SampleReady && Form2)
     Form2->ApplySampleColour(r, g, b, TrackBar7->value());
@@ -402,7 +402,9 @@ void TForm1::UpDown7Click() {
 
 void TForm1::Edit8Exit() { LeaveNumberField(Edit8, UpDown7->maximum()); }
 
-void TForm1::Edit7Exit() {
+void TForm1::Edit7Exit() { ShowCode(); }
+
+void TForm1::ShowCode() {
   const auto [r, g, b] = Colour.Rgb;
   Edit7->setTextIfChanged(QString::fromStdString(pigmora::HexCode(r, g, b)));
 }

@@ -136,6 +136,8 @@ private:
   // an integer brings up the error box instead and changes nothing.
   void LeaveNumberField(EditField *field, int maximum);
   void RaiseToTop();
+  // Writes the current colour's #RRGGBB into the code field.
+  void ShowCode();
 
   pigmora::ColourState Colour;
   bool Updating = false;

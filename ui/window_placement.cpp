@@ -98,11 +98,12 @@ void RequestFrameMargins(QWidget *window) {
 QMargins PredictFrameMargins(QWidget *window) {
   if (!window->property(kRequestedProperty).toBool())
     RequestFrameMargins(window);
-  FrameQuery query;
-  xcb_atom_t request;
-  xcb_window_t root;
-  if (!window->property(kRequestedProperty).toBool() || !Prepare(window, query, request, root))
-    return {};
+  if (!window->property(kRequestedProperty).toBool())
+    return {}; // not X11, or no window manager that answers
+  // The request was checked and sent already; only the answer is left to read.
+  auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  const FrameQuery query{x11->connection(), static_cast<xcb_window_t>(window->winId()),
+                         Atom(x11->connection(), "_NET_FRAME_EXTENTS")};
   using Clock = std::chrono::steady_clock;
   const auto deadline = Clock::now() + std::chrono::milliseconds(200);
   QMargins margins;
