@@ -6,29 +6,19 @@
 #include <QApplication>
 #include <QIcon>
 
-#include <cstring>
-
-namespace {
-
-bool PlatformChosen(int argc, char *argv[]) {
-  if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-    return true;
-  for (int i = 1; i < argc; ++i)
-    if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0)
-      return true;
-  return false;
-}
-
-} // namespace
-
 int main(int argc, char *argv[]) {
   // Staying on top, placing windows and moving the pointer need X11: under Wayland, run
   // through XWayland when it is there, unless a platform was asked for.
   if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
-      !qEnvironmentVariableIsEmpty("DISPLAY") && !PlatformChosen(argc, argv))
+      !qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
     qputenv("QT_QPA_PLATFORM", "xcb");
 
-  QApplication app(argc, argv);
+  // Every argument is the user's and only sets the gamma: the toolkit sees none of them, so
+  // that "-reverse", "-title" or "-style" cannot change the windows. The display and the
+  // platform come from the environment.
+  const int argumentCount = argc - 1;
+  int toolkitArgc = argc > 0 ? 1 : 0;
+  QApplication app(toolkitArgc, argv);
   QApplication::setApplicationName(QStringLiteral("Pigmora."));
   TurnOffStylePixmapCache();
   QApplication::setDesktopFileName(QStringLiteral("org.example.Pigmora"));
@@ -36,8 +26,6 @@ int main(int argc, char *argv[]) {
   icon.addFile(QStringLiteral(":/icons/pigmora-48.png"));
   QApplication::setWindowIcon(icon);
 
-  // QApplication has taken its own options (-display, -platform, -style ...) by now.
-  const int argumentCount = static_cast<int>(QCoreApplication::arguments().size()) - 1;
   TForm1 mainWindow(argumentCount);
   TForm2 sampleWindow; // hidden until the sample command shows it
   const int status = QApplication::exec();

@@ -25,6 +25,7 @@
 
 #include <chrono>
 #include <functional>
+#include <map>
 #include <memory>
 #include <thread>
 
@@ -162,6 +163,51 @@ private slots:
     QApplication::sendEvent(field, &event);
     QTRY_VERIFY(opened != nullptr);
     QCOMPARE(opened, form->PopupMenu1);
+  }
+
+  // A right press opens the menu wherever it lands, and the focus stays where it was: the
+  // field being edited keeps its text, unchecked, until the user leaves it.
+  void rightPressOpensTheMenuWithoutMovingTheFocus_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("target");
+    QTest::newRow("x in S, right press on Rnd.") << "x"
+                                                 << "Rnd.";
+    QTest::newRow("300 in S, right press on W3C") << "300"
+                                                  << "W3C";
+    QTest::newRow("300 in S, right press on the V slider") << "300"
+                                                           << "slider";
+    QTest::newRow("300 in S, right press on the tab bar") << "300"
+                                                          << "tabs";
+    QTest::newRow("x in S, right press on H's field") << "x"
+                                                      << "field";
+  }
+
+  void rightPressOpensTheMenuWithoutMovingTheFocus() {
+    QFETCH(QString, typed);
+    QFETCH(QString, target);
+
+    typeInto(form->RowFields[1], typed);
+    const std::map<QString, QWidget *> targets{{"Rnd.", form->Button4},
+                                               {"W3C", form->Button3},
+                                               {"slider", form->RowSliders[2]},
+                                               {"tabs", form->TabControl1->tabBar()},
+                                               {"field", form->RowFields[0]}};
+    QWidget *under = targets.at(target);
+    QString opened;
+    whenModal([this, &opened](QWidget *modal) {
+      opened = modal == form->PopupMenu1
+                   ? QStringLiteral("the menu")
+                   : QString::fromLatin1(modal->metaObject()->className());
+      modal->close();
+    });
+    // Through the window, as the window system delivers a press.
+    const QPoint at = under->mapTo(form.get(), under->rect().center());
+    QTest::mouseClick(form->windowHandle(), Qt::RightButton, {}, at);
+    QTRY_VERIFY(!opened.isEmpty());
+    QCOMPARE(opened, QStringLiteral("the menu"));
+    QTest::qWait(20);
+    QCOMPARE(form->RowFields[1]->text(), typed);
+    QCOMPARE(form->focusWidget(), form->RowFields[1]);
   }
 
   void everyShortcutActsFromEveryPlace_data() {

@@ -18,6 +18,7 @@
 #include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include <memory>
 
@@ -536,6 +537,121 @@ private slots:
     QTRY_COMPARE(QApplication::activeWindow(), &other);
     form->Timer1Timer();
     QTRY_COMPARE(QApplication::activeWindow(), form.get());
+  }
+
+  // A click on a tab or on a spin arrow takes the keyboard focus, so the field being edited
+  // is left first (corrected, or rejected with the error box) and the click acts after.
+  void clickingATabOrAnArrowLeavesTheFieldFirst_data() {
+    QTest::addColumn<QString>("click");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("error");
+
+    QTest::newRow("999 in H, then the RGB tab")
+        << "RGB tab"
+        << "999" << QStringList{"255", "0", "5"} << "#FF0005"
+        << "";
+    QTest::newRow("999 in H, then V's down arrow")
+        << "V down"
+        << "999" << QStringList{"359", "255", "254"} << "#FE0005"
+        << "";
+    QTest::newRow("x in H, then the RGB tab")
+        << "RGB tab"
+        << "x" << QStringList{"255", "0", "0"} << "#FF0000"
+        << "'x' は整数ではありません.";
+    QTest::newRow("x in H, then V's down arrow")
+        << "V down"
+        << "x" << QStringList{"x", "255", "254"} << "#FE0000"
+        << "'x' は整数ではありません.";
+  }
+
+  void clickingATabOrAnArrowLeavesTheFieldFirst() {
+    QFETCH(QString, click);
+    QFETCH(QString, typed);
+    QFETCH(QStringList, rows);
+    QFETCH(QString, code);
+    QFETCH(QString, error);
+
+    start();
+    typeInto(form->RowFields[1], "255");
+    typeInto(form->RowFields[2], "255");
+    typeInto(form->RowFields[0], typed);
+    ErrorBox box;
+    closeNextErrorBox(box);
+    if (click == "RGB tab") {
+      QTabBar *bar = form->TabControl1->tabBar();
+      QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(kRgb).center());
+      QCOMPARE(bar->currentIndex(), kRgb);
+      QCOMPARE(focused(), bar);
+    } else {
+      QTest::mouseClick(arrow(form->RowSpins[2], false), Qt::LeftButton);
+      QCOMPARE(focused(), form->RowFields[2]);
+    }
+    if (error.isEmpty()) {
+      QTest::qWait(20);
+      QVERIFY2(box.text.isEmpty(), "no error box");
+    } else {
+      QTRY_COMPARE(box.text, error);
+    }
+    QCOMPARE(rowTexts(), rows);
+    QCOMPARE(form->Edit7->text(), code);
+
+    if (click == "V down") { // the keyboard now steps V, not the hue
+      activate();
+      QTest::keyClick(focused(), Qt::Key_Up);
+      QCOMPARE(form->RowFields[2]->text(), QStringLiteral("255"));
+      QCOMPARE(form->RowFields[0]->text(), rows[0]);
+    }
+  }
+
+  // Two-letter row captions are drawn over the sliders' left ends, but a press there lands
+  // on the slider's thumb beneath.
+  void rowCaptionsLetPressesThroughToTheSlider_data() {
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<int>("row");
+    QTest::newRow("YCC Cr") << kYcc << 1;
+    QTest::newRow("YCC Cb") << kYcc << 2;
+  }
+
+  void rowCaptionsLetPressesThroughToTheSlider() {
+    QFETCH(int, tab);
+    QFETCH(int, row);
+
+    start();
+    if (tab != kHsv)
+      selectTab(tab);
+    typeInto(form->RowFields[row], "0");
+    leaveWithTab();
+    QLabel *caption = form->RowLabels[row];
+    QSlider *slider = form->RowSliders[row];
+    QVERIFY(caption->isVisible());
+    const QRect overlap = caption->geometry() & slider->geometry();
+    QVERIFY2(!overlap.isEmpty(), "the caption lies over the slider's left end");
+    // Through the window, as the window system delivers a press.
+    const QPoint at = form->TabControl1->mapTo(form.get(), overlap.center());
+    QTest::mousePress(form->windowHandle(), Qt::LeftButton, {}, at);
+    QVERIFY(slider->isSliderDown());
+    QTest::mouseRelease(form->windowHandle(), Qt::LeftButton, {}, at);
+    QVERIFY(!slider->isSliderDown());
+  }
+
+  // The wheel over the tab bar neither switches tabs nor touches the colour.
+  void wheelOverTheTabsDoesNothing() {
+    start();
+    selectTab(kHsl);
+    const pigmora::Triple before = form->colourState().Rgb;
+    QTabBar *bar = form->TabControl1->tabBar();
+    QSignalSpy switched(bar, &QTabBar::currentChanged);
+    for (int delta : {120, -120, -120}) {
+      const QPoint at = bar->tabRect(kHsl).center();
+      QWheelEvent wheel(at, bar->mapToGlobal(at), {}, QPoint(0, delta), Qt::NoButton,
+                        Qt::NoModifier, Qt::NoScrollPhase, false);
+      QApplication::sendEvent(bar, &wheel);
+    }
+    QCOMPARE(switched.count(), 0);
+    QCOMPARE(bar->currentIndex(), kHsl);
+    QCOMPARE(form->colourState().Rgb, before);
   }
 
   void hintsOfControlsWithoutTheirOwnComeFromTheParent() {

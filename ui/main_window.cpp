@@ -12,6 +12,7 @@
 #include "sample_window.h"
 #include "spin_arrows.h"
 #include "tab_frame.h"
+#include "window_mouse.h"
 #include "window_placement.h"
 
 #include <QAction>
@@ -109,11 +110,12 @@ QPushButton *MakeButton(QWidget *parent, QRect place, const QString &caption) {
 }
 
 // A caption sizes its label to the text and stays above the slider it overlaps, so that
-// "Cr" and "Cb" read whole.
+// "Cr" and "Cb" read whole; the pointer goes through it to the slider's thumb.
 void SetRowCaption(QLabel *label, const char *caption) {
   label->setText(QString::fromLatin1(caption));
   label->adjustSize();
   label->raise();
+  label->setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
 // The hint is the tooltip and what a screen reader says of the control; a control that
@@ -268,6 +270,7 @@ void TForm1::CreateCommands() {
   }
   commandKeys_ = new CommandKeys(keys, this);
   commandKeys_->watch(this);
+  RightPressOpensMenu::install(this);
   // Every control shows the window's menu, the fields too.
   for (QWidget *child : findChildren<QWidget *>())
     child->setContextMenuPolicy(Qt::NoContextMenu);

@@ -2,6 +2,7 @@
 
 #include "look.h"
 #include "main_window.h"
+#include "window_mouse.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -64,6 +65,7 @@ TForm3::TForm3(QWidget *mainWindow)
   addActions({N1, N2});
   connect(N1, &QAction::triggered, this, &TForm3::N1Click);
   connect(N2, &QAction::triggered, this, &TForm3::N1Click);
+  RightPressOpensMenu::install(this);
 
   FormCreate(mainWindow);
 }

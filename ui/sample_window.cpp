@@ -4,6 +4,7 @@
 #include "look.h"
 #include "main_window.h"
 #include "preview.h"
+#include "window_mouse.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -11,11 +12,9 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
-#include <QWindow>
 
 TForm2 *Form2 = nullptr;
 
@@ -52,7 +51,8 @@ TForm2::TForm2()
   Panel1->setAutoFillBackground(true);
   Panel1->setToolTip(QString::fromUtf8("表示サンプル"));
   Panel1->setAccessibleName(Panel1->toolTip());
-  Panel1->installEventFilter(this);
+  Drag = new WindowDrag(this);
+  Drag->watch(Panel1);
   for (int i = 0; i < 8; ++i) {
     auto *label = new QLabel(Panel1);
     label->setFont(GothicFont(kSampleLines[i].pixelSize, false));
@@ -60,7 +60,7 @@ TForm2::TForm2()
     // Japanese text before the window is first shown.
     label->setGeometry(0, kSampleLines[i].y, 2 * 320, 2 * kSampleLines[i].pixelSize);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label->installEventFilter(this);
+    Drag->watch(label);
     SampleLabels[i] = label;
   }
 
@@ -106,6 +106,8 @@ TForm2::TForm2()
   connect(Button2, &QPushButton::clicked, this, &TForm2::Button2Click);
   connect(MenuCopy, &QAction::triggered, this, &TForm2::Button1Click);
   connect(MenuClose, &QAction::triggered, this, &TForm2::Button2Click);
+  connect(Drag, &WindowDrag::pressed, this, &TForm2::Panel1MouseDown);
+  RightPressOpensMenu::install(this);
   connect(radioButtons_, &QButtonGroup::idToggled, this, [this](int, bool checked) {
     if (checked)
       RadioGroup1Click();
@@ -184,22 +186,12 @@ void TForm2::Button2Click() {
   hide();
 }
 
-void TForm2::Panel1MouseDown(Qt::MouseButton button) {
-  if (button != Qt::LeftButton)
-    return;
-  // The window manager moves the window until the button is released.
-  if (QWindow *handle = windowHandle())
-    handle->startSystemMove();
-}
-
-void TForm2::mousePressEvent(QMouseEvent *event) { Panel1MouseDown(event->button()); }
-
-bool TForm2::eventFilter(QObject *, QEvent *event) {
-  if (event->type() == QEvent::MouseButtonPress) {
-    Panel1MouseDown(static_cast<QMouseEvent *>(event)->button());
-    return true;
-  }
-  return false;
+void TForm2::Panel1MouseDown(Qt::MouseButton button, QPoint globalPosition) {
+  // The window follows the pointer while the button is held. Only the panel and its sample
+  // lines report presses: the buttons and the radio group, captions and frame included,
+  // never move the window.
+  if (button == Qt::LeftButton)
+    Drag->begin(globalPosition);
 }
 
 void TForm2::keyPressEvent(QKeyEvent *event) {

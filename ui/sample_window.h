@@ -12,6 +12,7 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
+class WindowDrag;
 
 // The sample window: eight lines of text in eight sizes, in the text colour on the
 // background colour, and the BODY tag that names the pair. The main window's colour goes
@@ -43,20 +44,19 @@ public:
   QAction *MenuCopy;
 
 protected:
-  void mousePressEvent(QMouseEvent *event) override;
   void keyPressEvent(QKeyEvent *event) override;
-  bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
   void FormCreate();
   void RadioGroup1Click();
-  void Panel1MouseDown(Qt::MouseButton button);
+  void Panel1MouseDown(Qt::MouseButton button, QPoint globalPosition);
   void setTextColour(const QColor &colour);
   void setBackColour(const QColor &colour);
 
   pigmora::Triple SampleText{0, 0, 0};
   pigmora::Triple SampleBack{255, 255, 255};
   QButtonGroup *radioButtons_;
+  WindowDrag *Drag;
 };
 
 // The one sample window, once it exists.

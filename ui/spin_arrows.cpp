@@ -44,8 +44,8 @@ SpinArrows::SpinArrows(QLineEdit *field, int minimum, int maximum, QWidget *pare
   describeArrows({});
   // pressed() fires at the press and at every auto-repeat; clicked() would add a step at
   // the release.
-  connect(up_, &QToolButton::pressed, this, [this] { step(+1); });
-  connect(down_, &QToolButton::pressed, this, [this] { step(-1); });
+  connect(up_, &QToolButton::pressed, this, [this] { arrowPressed(+1); });
+  connect(down_, &QToolButton::pressed, this, [this] { arrowPressed(-1); });
   connect(field_, &QLineEdit::textChanged, this, &SpinArrows::followField);
   field_->installEventFilter(this);
   followField(field_->text());
@@ -75,6 +75,14 @@ void SpinArrows::step(int delta) {
   position_ = next;
   writeField();
   emit clicked();
+}
+
+void SpinArrows::arrowPressed(int delta) {
+  // The arrows belong to their field: a click moves the keyboard focus there first, so the
+  // field that had it is left (and corrected) before the step.
+  if (!field_->hasFocus())
+    field_->setFocus(Qt::MouseFocusReason);
+  step(delta);
 }
 
 bool SpinArrows::eventFilter(QObject *watched, QEvent *event) {

@@ -7,6 +7,7 @@ class QToolButton;
 
 // Up and down arrows attached to a text field, holding a number in a range.
 //
+// A click on an arrow first puts the keyboard focus in the field.
 // A step (an arrow click, an arrow held down, or Up/Down in the field) moves the number by
 // one, wrapping from the maximum to the minimum and back, writes it into the field and
 // emits clicked(). The number follows the field while the field holds a valid decimal
@@ -43,6 +44,7 @@ protected:
   void resizeEvent(QResizeEvent *event) override;
 
 private:
+  void arrowPressed(int delta);
   void followField(const QString &text);
   void writeField();
 

@@ -1,5 +1,6 @@
 #include "tab_frame.h"
 
+#include <QEvent>
 #include <QStyleOptionTabWidgetFrame>
 #include <QStylePainter>
 #include <QTabBar>
@@ -10,7 +11,16 @@ TabFrame::TabFrame(const QStringList &captions, QWidget *parent)
   tabBar_->setExpanding(false);
   for (const QString &caption : captions)
     tabBar_->addTab(caption);
+  // A click on a tab takes the keyboard focus, so the field being edited is left before
+  // the tab changes.
+  tabBar_->setFocusPolicy(Qt::StrongFocus);
+  tabBar_->installEventFilter(this);
   setFocusProxy(tabBar_);
+}
+
+bool TabFrame::eventFilter(QObject *watched, QEvent *event) {
+  // The wheel never changes the tab: a tab is chosen by a click or the arrow keys only.
+  return watched == tabBar_ && event->type() == QEvent::Wheel;
 }
 
 int TabFrame::currentIndex() const { return tabBar_->currentIndex(); }

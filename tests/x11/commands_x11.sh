@@ -83,6 +83,59 @@ sleep 0.3
 check "Ctrl+T again puts the main window on top" has_state "$main" _NET_WM_STATE_ABOVE
 check "  and the sample window" has_state "$sample" _NET_WM_STATE_ABOVE
 
+# A tap (press and release at once) activates the sample window and moves nothing: its own
+# Ctrl+C and End act straight after. Stay-on-top is off meanwhile, so that the main window's
+# timer does not take the keyboard back in the middle.
+xdotool windowactivate --sync "$main"
+xdotool key ctrl+t
+sleep 0.3
+# Its native window may be made anew when it is shown again after a change of style.
+show_sample() {
+  xdotool windowactivate --sync "$main"
+  xdotool key shift+s
+  sample=$(timeout 5 xdotool search --sync --onlyvisible --name '^Pigmora\. Sample$' | head -n 1)
+  sleep 0.4
+}
+tap_then_keys() { # what, x, y relative to the sample window
+  show_sample
+  client_geometry "$sample"
+  local x0=$win_x y0=$win_y
+  echo "before" | xclip -selection clipboard
+  xdotool mousemove $((x0 + $2)) $((y0 + $3)) click 1
+  sleep 0.3
+  xdotool key --clearmodifiers ctrl+c
+  sleep 0.3
+  check "after a tap on $1, Ctrl+C copies the BODY tag" \
+    [ "$(xclip -o -selection clipboard)" = '<BODY BGCOLOR="#FFFFFF" TEXT="#000000">' ]
+  client_geometry "$sample"
+  check "  the window has not moved" [ "$win_x" -eq "$x0" -a "$win_y" -eq "$y0" ]
+  xdotool mousemove $((x0 + $2 + 40)) $((y0 + $3 - 20))
+  sleep 0.2
+  client_geometry "$sample"
+  check "  nor follows the pointer after it" [ "$win_x" -eq "$x0" -a "$win_y" -eq "$y0" ]
+  xdotool key End
+  sleep 0.3
+  check "  and End hides it" not xdotool search --onlyvisible --name '^Pigmora\. Sample$'
+}
+tap_then_keys "the background" 250 45
+tap_then_keys "a sample line" 40 175
+
+# Nothing inside the radio group's rectangle moves the window: caption, frame, the space
+# around its items.
+show_sample
+client_geometry "$sample"
+x0=$win_x y0=$win_y
+drag $((x0 + 20)) $((y0 + 5)) 80 -60
+client_geometry "$sample"
+check "dragging the radio group's caption leaves the window where it was" \
+  [ "$win_x" -eq "$x0" -a "$win_y" -eq "$y0" ]
+drag $((x0 + 196)) $((y0 + 38)) 80 -60
+client_geometry "$sample"
+check "  and so does its frame" [ "$win_x" -eq "$x0" -a "$win_y" -eq "$y0" ]
+xdotool windowactivate --sync "$main"
+xdotool key ctrl+t
+sleep 0.3
+
 # The palette opens over the main window's top-left corner with the pointer in its middle.
 client_geometry "$main"
 frame_extents "$main"

@@ -42,25 +42,39 @@ check "without taking its keyboard" [ "$(xdotool getactivewindow)" = "$other" ]
 kill "$other_pid"
 stop_app
 
-# Any argument sets the gamma to 2.2; the toolkit's own options are not arguments.
+# Any argument sets the gamma to 2.2, whatever it says: the toolkit's own options too are
+# arguments, and none of them changes the window (caption, place, direction).
 gamma_field() { # picture name, arguments...
   local name=$1
   shift
   start_app '^Pigmora\.$' "$pigmora" "$@"
+  shown_window=$app_window
   sleep 0.5
   client_geometry "$app_window"
+  frame_extents "$app_window"
+  shown_place="$((win_x - frame_l)) $((win_y - frame_t)) $((win_w + frame_l + frame_r)) $((win_h + frame_t + frame_b))"
   import -window root -crop "40x26+$((win_x + 187))+$((win_y + 137))" "$name.png" 2>/dev/null
+  import -window root -crop "120x24+$win_x+$win_y" "$name-tabs.png" 2>/dev/null
   stop_app
+}
+at_bottom_right() { # left top width height of the outer frame
+  [ "$1" -eq $((1024 - $3 - 16)) ] && [ "$2" -eq $((768 - $4 - 32)) ]
 }
 work=$(mktemp -d)
 cd "$work" || exit 1
 gamma_field plain
-gamma_field toolkit -display "$DISPLAY"
 gamma_field argument anything
 same() { [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = 0 ]; }
 differ() { ! same "$@"; }
-check "a toolkit option leaves the gamma at 1.8" same plain.png toolkit.png
 check "an argument sets the gamma to 2.2" differ plain.png argument.png
+for option in "-reverse" "-title foo" "-display $DISPLAY" "-style fusion" "-qwindowgeometry 10x10+0+0"; do
+  # shellcheck disable=SC2086 # the option and its value are two arguments
+  gamma_field option $option
+  check "started with $option: the caption is Pigmora." [ -n "$shown_window" ]
+  check "  at the bottom right" at_bottom_right $shown_place
+  check "  with gamma 22" same argument.png option.png
+  check "  and the tabs from the left, unmirrored" same argument-tabs.png option-tabs.png
+done
 cd / && rm -rf "$work"
 
 finish

@@ -1,0 +1,102 @@
+#include "window_mouse.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QWidget>
+#include <QWindow>
+
+WindowDrag::WindowDrag(QWidget *window) : QObject(window), window_(window) {}
+
+void WindowDrag::watch(QWidget *widget) { widget->installEventFilter(this); }
+
+void WindowDrag::begin(QPoint globalPosition) {
+  pressed_ = true;
+  handedToWindowManager_ = false;
+  pressedAt_ = globalPosition;
+  windowAtPress_ = window_->pos();
+}
+
+void WindowDrag::follow(QPoint globalPosition) {
+  if (!pressed_ || handedToWindowManager_ || globalPosition == pressedAt_)
+    return;
+  const QString platform = QGuiApplication::platformName();
+  if (platform == QLatin1String("xcb") || platform == QLatin1String("offscreen")) {
+    window_->move(windowAtPress_ + (globalPosition - pressedAt_));
+    return;
+  }
+  // A window may not place itself here: the window manager moves it from now on, and the
+  // button is known to be down.
+  if (QWindow *handle = window_->windowHandle())
+    handedToWindowManager_ = handle->startSystemMove();
+}
+
+bool WindowDrag::eventFilter(QObject *, QEvent *event) {
+  switch (event->type()) {
+  case QEvent::MouseButtonPress:
+  case QEvent::MouseButtonDblClick: {
+    const auto *mouse = static_cast<QMouseEvent *>(event);
+    emit pressed(mouse->button(), mouse->globalPosition().toPoint());
+    return true; // a press here goes no further, whichever the button
+  }
+  case QEvent::MouseMove: {
+    const auto *mouse = static_cast<QMouseEvent *>(event);
+    if (mouse->buttons() & Qt::LeftButton)
+      follow(mouse->globalPosition().toPoint());
+    else
+      pressed_ = false; // the release went elsewhere
+    return pressed_;
+  }
+  case QEvent::MouseButtonRelease:
+    if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton && pressed_) {
+      pressed_ = false;
+      return true;
+    }
+    return false;
+  default:
+    return false;
+  }
+}
+
+RightPressOpensMenu::RightPressOpensMenu(QWidget *window) : QObject(window), window_(window) {
+  window->installEventFilter(this); // to learn when its native window is made anew
+}
+
+void RightPressOpensMenu::install(QWidget *window) {
+  auto *menu = new RightPressOpensMenu(window);
+  menu->watchNativeWindow();
+}
+
+void RightPressOpensMenu::watchNativeWindow() {
+  QWindow *handle = window_->windowHandle();
+  if (!handle || handle == watched_)
+    return;
+  handle->installEventFilter(this);
+  watched_ = handle;
+}
+
+bool RightPressOpensMenu::eventFilter(QObject *watched, QEvent *event) {
+  if (watched == window_) {
+    if (event->type() == QEvent::WinIdChange)
+      watchNativeWindow();
+    return false;
+  }
+  if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick)
+    return false;
+  const auto *mouse = static_cast<QMouseEvent *>(event);
+  if (mouse->button() != Qt::RightButton || mouse->buttons() != Qt::RightButton ||
+      QApplication::activePopupWidget())
+    return false; // an open menu takes its own presses
+  const QPoint at = mouse->position().toPoint();
+  QWidget *target = window_->childAt(at);
+  if (!target)
+    target = window_;
+  // Offered to the control under the pointer first; a control that shows no menu of its
+  // own passes the request on to its parents, up to the window.
+  QContextMenuEvent request(QContextMenuEvent::Mouse, target->mapFrom(window_, at),
+                            mouse->globalPosition().toPoint(), mouse->modifiers());
+  QCoreApplication::sendEvent(target, &request);
+  return true;
+}
