@@ -51,6 +51,9 @@ const ConversionCase kConversionCases[] = {
     {"RgbToHsl_grey_128_128_128", RgbToHsl, {128, 128, 128}, {0, 0, 128}},
     {"RgbToHsl_red_255_0_0", RgbToHsl, {255, 0, 0}, {0, 255, 127}},
     {"RgbToHsl_255_0_1_truncates_to_hue_0", RgbToHsl, {255, 0, 1}, {0, 255, 127}},
+    {"RgbToHsl_255_0_10_negative_hue_folds_to_358", RgbToHsl, {255, 0, 10}, {358, 255, 127}},
+    {"RgbToHsl_255_1_1_lightness_128_takes_the_upper_branch", RgbToHsl, {255, 1, 1},
+     {0, 255, 128}},
     {"RgbToHsl_200_100_50", RgbToHsl, {200, 100, 50}, {20, 153, 125}},
     {"RgbToHsl_yellow_255_255_0", RgbToHsl, {255, 255, 0}, {60, 255, 127}},
     {"RgbToHsl_cyan_0_255_255", RgbToHsl, {0, 255, 255}, {180, 255, 127}},
@@ -74,6 +77,8 @@ const ConversionCase kConversionCases[] = {
     {"RgbToYcc_white_255_255_255", RgbToYcc, {255, 255, 255}, {255, 128, 128}},
     {"RgbToYcc_red_255_0_0_Cr_clamped", RgbToYcc, {255, 0, 0}, {76, 255, 85}},
     {"YccToRgb_76_255_85", YccToRgb, {76, 255, 85}, {254, 0, 0}},
+    {"YccToRgb_255_255_128_red_clamped_to_255", YccToRgb, {255, 255, 128}, {255, 164, 255}},
+    {"YccToRgb_0_0_128_red_clamped_to_0", YccToRgb, {0, 0, 128}, {0, 91, 0}},
 };
 
 void PrintTo(const ConversionCase &c, std::ostream *os) { *os << c.name; }

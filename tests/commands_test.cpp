@@ -371,6 +371,25 @@ private slots:
     QCOMPARE(second, first);
   }
 
+  // A tab switch seeds the generator from the clock: the fixed sequence of a fresh run is
+  // left behind.
+  void aTabSwitchLeavesTheFixedRandomSequence() {
+    QStringList fresh;
+    for (int i = 0; i < 4; ++i) {
+      press(Qt::Key_R, Qt::ControlModifier);
+      fresh << code();
+    }
+    cleanup();
+    start();
+    selectTab(kRgb);
+    QStringList afterSwitch;
+    for (int i = 0; i < 4; ++i) {
+      press(Qt::Key_R, Qt::ControlModifier);
+      afterSwitch << code();
+    }
+    QVERIFY2(afterSwitch != fresh, qPrintable(afterSwitch.join(' ')));
+  }
+
   void stayOnTopOffAndOnKeepsColourAndRows_data() {
     QTest::addColumn<int>("tab");
     for (int tab = 0; tab < pigmora::kModelCount; ++tab)

@@ -163,6 +163,8 @@ private slots:
                                       << "359" << 359 << false;
     QTest::newRow("HSV S -5 -> 0") << kHsv << 1 << "-5"
                                    << "0" << 0 << false;
+    QTest::newRow("HSV S 300 -> 255") << kHsv << 1 << "300"
+                                      << "255" << 255 << false;
     QTest::newRow("RGB R 300 -> 255") << kRgb << 0 << "300"
                                       << "255" << 255 << false;
     QTest::newRow("HSV H 300 stays") << kHsv << 0 << "300"
