@@ -11,7 +11,8 @@ namespace pigmora {
 inline constexpr int kGammaMin = 10;
 inline constexpr int kGammaMax = 22;
 
-// Marks a packed colour as palette-relative RGB (its top byte).
+// The top byte of every preview value: it sets a preview value apart from a plain 0x00RRGGBB
+// colour. Painting reads only the three low bytes.
 inline constexpr std::uint32_t kPaletteRgbMarker = 0x02000000u;
 
 // "#RRGGBB" with upper-case hexadecimal digits; components 0..255.

@@ -17,7 +17,8 @@ QFont FontOf(const QStringList &families, int pixelSize, bool bold) {
 } // namespace
 
 QFont GothicFont(int pixelSize, bool bold) {
-  // No Linux font answers to the Windows name alone.
+  // IPAGothic first: it draws kana, kanji and Latin in one design and is what Debian
+  // installs; the other faces serve where it is missing.
   return FontOf({QStringLiteral("IPAGothic"), QString::fromUtf8("ＭＳ ゴシック"),
                  QStringLiteral("MS Gothic"), QStringLiteral("Noto Sans CJK JP")},
                 pixelSize, bold);

@@ -3,6 +3,7 @@
 #include "about.h"
 #include "access_keys.h"
 #include "edit_field.h"
+#include "hints.h"
 #include "hue_strip.h"
 #include "look.h"
 #include "palette_window.h"
@@ -36,29 +37,32 @@ using pigmora::ColourModel;
 
 TForm1 *Form1 = nullptr;
 
+// What each tab shows in the three rows. A hue tab's first row runs over 0..359 with the hue
+// strip above it; every other row runs over 0..255.
+struct ModelTab {
+  const char *caption;
+  std::array<const char *, 3> rowCaptions;
+  std::array<const char *, 3> hints;
+  bool hue;
+};
+
 namespace {
 
 constexpr QSize kClientSize{348, 232};
 constexpr int kTimerInterval = 2500;
 constexpr std::uint32_t kRandomSeed = 0x5EED;
 
-// What each tab shows in the three rows.
-struct ModelTab {
-  const char *caption;
-  std::array<const char *, 3> rowCaptions;
-  std::array<const char *, 3> hints;
-  int firstMaximum;
-  bool hueStrip;
-};
-
 // Indexed by ColourModel.
 const ModelTab kModelTabs[pigmora::kModelCount] = {
-    {"HSV", {"H", "S", "V"}, {"色相", "彩度", "明度"}, 359, true},
-    {"RGB", {"R", "G", "B"}, {"赤", "緑", "青"}, 255, false},
-    {"HSL", {"H", "S", "L"}, {"色相", "彩度", "輝度"}, 359, true},
-    {"CMY", {"C", "M", "Y"}, {"シアン", "マゼンタ", "黄色"}, 255, false},
-    {"YCC", {"Y", "Cr", "Cb"}, {"明度", "赤色差", "青色差"}, 255, false},
+    {"HSV", {"H", "S", "V"}, {"色相", "彩度", "明度"}, true},
+    {"RGB", {"R", "G", "B"}, {"赤", "緑", "青"}, false},
+    {"HSL", {"H", "S", "L"}, {"色相", "彩度", "輝度"}, true},
+    {"CMY", {"C", "M", "Y"}, {"シアン", "マゼンタ", "黄色"}, false},
+    {"YCC", {"Y", "Cr", "Cb"}, {"明度", "赤色差", "青色差"}, false},
 };
+
+constexpr int kHueMaximum = 359;
+constexpr int kComponentMaximum = 255;
 
 const char *const kGammaHint = "γ補正値";
 const char *const kCopyHint = "クリップボードへコピー";
@@ -118,17 +122,6 @@ void SetRowCaption(QLabel *label, const char *caption) {
   label->setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
-// The hint is the tooltip and what a screen reader says of the control; a control that
-// shows no text of its own is also named by it.
-void SetHint(QWidget *widget, const QString &hint) {
-  widget->setToolTip(hint);
-  widget->setAccessibleDescription(hint);
-  if (!qobject_cast<QLabel *>(widget) && !qobject_cast<QPushButton *>(widget))
-    widget->setAccessibleName(hint);
-  if (auto *spin = qobject_cast<SpinArrows *>(widget))
-    spin->describeArrows(hint);
-}
-
 } // namespace
 
 TForm1::TForm1(int argumentCount, QWidget *parent)
@@ -167,23 +160,14 @@ void TForm1::CreateControls() {
   for (int k = 0; k < 3; ++k) {
     const int y = 40 + 28 * k;
     RowLabels[k] = MakeLabel(TabControl1, {2, y + 4, 9, 16}, {});
-    RowSliders[k] = MakeSlider(TabControl1, {10, y, 276, 32}, 255, 8);
+    RowSliders[k] = MakeSlider(TabControl1, {10, y, 276, 32}, kComponentMaximum, 8);
     RowFields[k] = new EditField(3, TabControl1);
     RowFields[k]->setGeometry(284, y, 40, 24);
     RowFields[k]->setText(QStringLiteral("0"));
-    RowSpins[k] = new SpinArrows(RowFields[k], 0, 255, TabControl1);
+    RowSpins[k] = new SpinArrows(RowFields[k], 0, kComponentMaximum, TabControl1);
     RowSpins[k]->setGeometry(324, y, 14, 24);
   }
-  RowSliders[0]->setMaximum(359);
-  RowSpins[0]->setMaximum(359);
-  const ModelTab &hsv = kModelTabs[0];
-  for (int k = 0; k < 3; ++k) {
-    SetRowCaption(RowLabels[k], hsv.rowCaptions[k]);
-    for (QWidget *w :
-         {static_cast<QWidget *>(RowLabels[k]), static_cast<QWidget *>(RowSliders[k]),
-          static_cast<QWidget *>(RowFields[k]), static_cast<QWidget *>(RowSpins[k])})
-      SetHint(w, Utf8(hsv.hints[k]));
-  }
+  ShowModelTab(kModelTabs[static_cast<int>(ColourModel::HSV)]);
 
   const QString gammaHint = Utf8(kGammaHint);
   Label7 = MakeLabel(this, {2, 138, 17, 16}, Utf8("γ"));
@@ -365,6 +349,9 @@ void TForm1::CentreCursorOnHueStrip() {
 void TForm1::TrackBar1Change() {
   if (Updating)
     return;
+  // The spins rewrite their fields, whose change handler applies the same three values once
+  // more: two ApplyControls for one slider step, which is harmless and keeps each handler
+  // simple.
   for (int k = 0; k < 3; ++k)
     RowSpins[k]->setPosition(RowSliders[k]->value());
   ApplyControls();
@@ -378,6 +365,8 @@ void TForm1::Edit1Change() {
   ApplyControls();
 }
 
+// No Updating test: only the user's arrows and Up/Down keys step a spin, never a write of
+// the program's own.
 void TForm1::UpDown1Click() {
   for (int k = 0; k < 3; ++k)
     RowSliders[k]->setValue(RowSpins[k]->position());
@@ -386,7 +375,7 @@ void TForm1::UpDown1Click() {
 
 void TForm1::Edit1Exit() { LeaveNumberField(RowFields[0], RowSpins[0]->maximum()); }
 
-void TForm1::Edit2Exit(EditField *field) { LeaveNumberField(field, 255); }
+void TForm1::Edit2Exit(EditField *field) { LeaveNumberField(field, kComponentMaximum); }
 
 void TForm1::TrackBar7Change() {
   UpDown7->setPosition(TrackBar7->value());
@@ -432,34 +421,39 @@ void TForm1::LeaveNumberField(EditField *field, int maximum) {
   field->setText(QString::number(std::clamp(*value, 0, maximum)));
 }
 
+void TForm1::ShowModelTab(const ModelTab &tab) {
+  for (int k = 0; k < 3; ++k) {
+    SetRowCaption(RowLabels[k], tab.rowCaptions[k]);
+    const QString hint = Utf8(tab.hints[k]);
+    for (QWidget *w :
+         {static_cast<QWidget *>(RowLabels[k]), static_cast<QWidget *>(RowSliders[k]),
+          static_cast<QWidget *>(RowSpins[k]), static_cast<QWidget *>(RowFields[k])})
+      SetHint(w, hint);
+  }
+  if (tab.hue) {
+    RowSliders[0]->setRange(0, kHueMaximum);
+    Image1->show();
+  }
+  RowSpins[0]->setMaximum(RowSliders[0]->maximum());
+}
+
 void TForm1::TabControl1Change() {
+  // Re-seeded here and only here: until the user first picks a tab, every run draws the same
+  // random colours.
   Random.seed(static_cast<std::uint32_t>(QTime::currentTime().msecsSinceStartOfDay()));
   Colour.ActiveModel = static_cast<ColourModel>(TabControl1->currentIndex());
-  const ModelTab &tab = kModelTabs[TabControl1->currentIndex()];
 
-  // Until ShowTriple clears it, no range change below reaches ApplyControls.
+  // Until ShowTriple clears it, no range change below reaches ApplyControls. A hue above 255
+  // stands at 255 on the slider for a moment, while the spin keeps its number until
+  // ShowTriple writes both.
   Updating = true;
-  RowSliders[0]->setRange(0, 255);
+  RowSliders[0]->setRange(0, kComponentMaximum);
   Image1->hide();
   pigmora::Triple shown = Colour.Rgb;
   Colour.DeriveAll();
-  for (int k = 0; k < 3; ++k) {
-    SetRowCaption(RowLabels[k], tab.rowCaptions[k]);
-    SetHint(RowLabels[k], Utf8(tab.hints[k]));
-  }
-  if (tab.hueStrip) {
-    RowSliders[0]->setRange(0, tab.firstMaximum);
-    Image1->show();
-  }
+  ShowModelTab(kModelTabs[TabControl1->currentIndex()]);
   if (Colour.ActiveModel != ColourModel::RGB)
     shown = Colour.TripleOf(Colour.ActiveModel);
-  RowSpins[0]->setMaximum(RowSliders[0]->maximum());
-  for (int k = 0; k < 3; ++k) {
-    const QString hint = RowLabels[k]->toolTip();
-    SetHint(RowSliders[k], hint);
-    SetHint(RowSpins[k], hint);
-    SetHint(RowFields[k], hint);
-  }
   ShowTriple(shown[0], shown[1], shown[2]);
 }
 
@@ -508,6 +502,9 @@ void TForm1::Button3Click() {
   });
 }
 
+// A whole new colour goes one way, from here as from the palette and the sample window:
+// SetRgbComponent for each component, then SetColour, which writes the same RGB again and
+// shows it. Keep both steps when changing either.
 void TForm1::Button4Click() {
   int rgb[3];
   for (int &c : rgb)
@@ -522,15 +519,6 @@ void TForm1::Negative1Click() {
   for (int k = 0; k < 3; ++k)
     SetRgbComponent(k, negative[k]);
   SetColour(negative[0], negative[1], negative[2]);
-}
-
-void TForm1::SetStayOnTop(QWidget *window, bool on) {
-  // Changing the flags through the widget would make a new native window.
-  Qt::WindowFlags flags = window->windowFlags();
-  flags.setFlag(Qt::WindowStaysOnTopHint, on);
-  window->overrideWindowFlags(flags);
-  if (QWindow *handle = window->windowHandle())
-    handle->setFlags(flags);
 }
 
 void TForm1::StayOTClick() {

@@ -20,6 +20,7 @@ class QSlider;
 class QTimer;
 class SpinArrows;
 class TabFrame;
+struct ModelTab;
 
 // The main window: the colour in the model of the selected tab as three rows of slider,
 // field and spin arrows, the gamma row, the code field and the preview.
@@ -65,7 +66,7 @@ public:
   int gamma() const;
   QTimer *timer() const { return Timer1; }
 
-  // The designer's names, for the other windows and the tests.
+  // The controls, by the names the handlers use; the other windows and the tests reach them.
   TabFrame *TabControl1;
   std::array<QLabel *, 3> RowLabels;    // Label1..Label3
   std::array<QSlider *, 3> RowSliders;  // TrackBar1..TrackBar3
@@ -115,10 +116,11 @@ private:
   void FormCreate(int argumentCount);
   void CreateControls();
   void CreateCommands();
-  void SetStayOnTop(QWidget *window, bool on);
   // Runs a modal part of a command with the timer off, and back on if staying on top.
   void WithTimerPaused(const std::function<void()> &modal);
   void PlaceAtBottomRight();
+  // Captions, hints and the first row's range of a tab's model.
+  void ShowModelTab(const ModelTab &tab);
 
   void TrackBar1Change();
   void Edit1Change();

@@ -14,10 +14,24 @@
 
 namespace {
 
-// The keyword of each swatch's colour, by index, for screen readers.
-constexpr const char *kColourNames[16] = {
-    "black", "navy", "maroon", "purple",  "green", "teal", "olive",  "silver",
-    "gray",  "blue", "red",    "fuchsia", "lime",  "aqua", "yellow", "white"};
+// The sixteen basic colours, by swatch index. The key that chooses one is its index as a
+// hexadecimal digit; the keyword is what a screen reader says of the swatch.
+struct BasicColour {
+  char key;
+  const char *keyword;
+  int red, green, blue;
+};
+
+constexpr BasicColour kBasicColours[16] = {
+    {'0', "black", 0, 0, 0},      {'1', "navy", 0, 0, 128},
+    {'2', "maroon", 128, 0, 0},   {'3', "purple", 128, 0, 128},
+    {'4', "green", 0, 128, 0},    {'5', "teal", 0, 128, 128},
+    {'6', "olive", 128, 128, 0},  {'7', "silver", 192, 192, 192},
+    {'8', "gray", 128, 128, 128}, {'9', "blue", 0, 0, 255},
+    {'A', "red", 255, 0, 0},      {'B', "fuchsia", 255, 0, 255},
+    {'C', "lime", 0, 255, 0},     {'D', "aqua", 0, 255, 255},
+    {'E', "yellow", 255, 255, 0}, {'F', "white", 255, 255, 255},
+};
 
 constexpr int kSwatchSize = 40;
 constexpr int kSwatchPitch = 48;
@@ -71,26 +85,18 @@ TForm3::TForm3(QWidget *mainWindow)
 }
 
 void TForm3::FormCreate(QWidget *mainWindow) {
-  for (int i = 0; i < 8; ++i) {
-    // Bit 1 is red, bit 2 green and bit 0 blue; dark colours at half, bright at full.
-    const auto component = [i](int bit, int level) { return (i >> bit & 1) ? level : 0; };
-    BasicRed[i] = component(1, 128);
-    BasicGreen[i] = component(2, 128);
-    BasicBlue[i] = component(0, 128);
-    BasicRed[8 + i] = component(1, 255);
-    BasicGreen[8 + i] = component(2, 255);
-    BasicBlue[8 + i] = component(0, 255);
-  }
-  BasicRed[7] = BasicGreen[7] = BasicBlue[7] = 192; // silver
-  BasicRed[8] = BasicGreen[8] = BasicBlue[8] = 128; // gray
   for (int i = 0; i < 16; ++i) {
-    const QColor colour(BasicRed[i], BasicGreen[i], BasicBlue[i]);
+    const BasicColour &basic = kBasicColours[i];
+    BasicRed[i] = basic.red;
+    BasicGreen[i] = basic.green;
+    BasicBlue[i] = basic.blue;
+    const QColor colour(basic.red, basic.green, basic.blue);
     QPalette palette = Swatches[i]->palette();
     palette.setColor(QPalette::Window, colour);
     Swatches[i]->setPalette(palette);
-    Swatches[i]->setAccessibleName(QString::fromLatin1(kColourNames[i]));
+    Swatches[i]->setAccessibleName(QString::fromLatin1(basic.keyword));
     Swatches[i]->setAccessibleDescription(
-        tr("%1, key %2").arg(colour.name().toUpper(), QString::number(i, 16).toUpper()));
+        tr("%1, key %2").arg(colour.name().toUpper(), QChar::fromLatin1(basic.key)));
   }
 
   move(mainWindow->frameGeometry().topLeft());

@@ -1,6 +1,7 @@
 #include "sample_window.h"
 
 #include "access_keys.h"
+#include "hints.h"
 #include "look.h"
 #include "main_window.h"
 #include "preview.h"
@@ -49,8 +50,7 @@ TForm2::TForm2()
   Panel1 = new QWidget(this);
   Panel1->setGeometry(0, 0, 320, 200);
   Panel1->setAutoFillBackground(true);
-  Panel1->setToolTip(QString::fromUtf8("表示サンプル"));
-  Panel1->setAccessibleName(Panel1->toolTip());
+  SetHint(Panel1, QString::fromUtf8("表示サンプル"));
   Drag = new WindowDrag(this);
   Drag->watch(Panel1);
   for (int i = 0; i < 8; ++i) {
@@ -66,15 +66,13 @@ TForm2::TForm2()
 
   Button2 = new QPushButton(QStringLiteral("&X"), Panel1);
   Button2->setGeometry(294, 2, 24, 24);
-  Button2->setToolTip(QString::fromUtf8("閉じる"));
-  Button2->setAccessibleDescription(Button2->toolTip());
+  SetHint(Button2, QString::fromUtf8("閉じる"));
   Button2->setAutoDefault(true);
 
   RadioGroup1 = new QGroupBox(QStringLiteral("&Object."), this);
   RadioGroup1->setGeometry(0, 0, 201, 42);
   RadioGroup1->setAutoFillBackground(true);
-  RadioGroup1->setToolTip(QString::fromUtf8("操作する対象を選択"));
-  RadioGroup1->setAccessibleDescription(RadioGroup1->toolTip());
+  SetHint(RadioGroup1, QString::fromUtf8("操作する対象を選択"));
   auto *columns = new QGridLayout(RadioGroup1);
   columns->setContentsMargins(6, 0, 6, 0);
   columns->setSpacing(0);
@@ -128,7 +126,7 @@ void TForm2::FormCreate() {
   }
   setTextColour(Qt::black);
   setBackColour(Qt::white);
-  Button1->setToolTip(QString::fromUtf8("クリップボードへ\nBODY Tag でコピー"));
+  SetHint(Button1, QString::fromUtf8("クリップボードへ\nBODY Tag でコピー"));
   SampleText = {0, 0, 0};
   SampleBack = {255, 255, 255};
   Form1->SampleReady = true;

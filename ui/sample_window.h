@@ -17,6 +17,7 @@ class WindowDrag;
 // The sample window: eight lines of text in eight sizes, in the text colour on the
 // background colour, and the BODY tag that names the pair. The main window's colour goes
 // to whichever of the two is selected.
+// Create it after the main window: it registers itself with Form1 as it is built.
 class TForm2 : public QWidget {
   Q_OBJECT
 

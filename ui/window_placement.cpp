@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QThread>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <cstring>
 
@@ -113,4 +114,13 @@ QMargins PredictFrameMargins(QWidget *window) {
     QThread::usleep(200);
   }
   return margins;
+}
+
+void SetStayOnTop(QWidget *window, bool on) {
+  // Changing the flags through the widget would make a new native window.
+  Qt::WindowFlags flags = window->windowFlags();
+  flags.setFlag(Qt::WindowStaysOnTopHint, on);
+  window->overrideWindowFlags(flags);
+  if (QWindow *handle = window->windowHandle())
+    handle->setFlags(flags);
 }

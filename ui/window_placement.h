@@ -12,3 +12,7 @@ QMargins PredictFrameMargins(QWidget *window);
 // Asks the window manager for those margins without waiting for its answer, so that the
 // window can be built meanwhile; PredictFrameMargins then finds the answer waiting.
 void RequestFrameMargins(QWidget *window);
+
+// Puts a shown or hidden top-level window above all others, or back among them, keeping
+// its native window.
+void SetStayOnTop(QWidget *window, bool on);
