@@ -2,11 +2,13 @@
 // them: keys go to the focused widget, modal windows are answered from a timer armed
 // before the key that opens them.
 #include "edit_field.h"
+#include "look.h"
 #include "main_window.h"
 #include "palette_window.h"
 #include "preview.h"
 #include "sample_window.h"
 #include "tab_frame.h"
+#include "window_driver.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -33,15 +35,12 @@ namespace {
 
 constexpr int kHsv = 0, kRgb = 1;
 
-QWidget *focused() { return QApplication::focusWidget(); }
+QWidget *focused() { return testing_support::Focused(); }
 
 QColor TextColourOf(QWidget *w) { return w->palette().color(QPalette::WindowText); }
 QColor BackColourOf(QWidget *w) { return w->palette().color(QPalette::Window); }
 
-QColor Painted(int r, int g, int b, int p) {
-  const std::uint32_t v = pigmora::PreviewColour(r, g, b, p);
-  return QColor(pigmora::RedOf(v), pigmora::GreenOf(v), pigmora::BlueOf(v));
-}
+QColor Painted(int r, int g, int b, int p) { return PaintedColour(r, g, b, p); }
 
 } // namespace
 
@@ -62,8 +61,7 @@ class CommandsTest : public QObject {
   }
 
   static void activate(QWidget *w) {
-    w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w));
+    QVERIFY(testing_support::Activate(w));
     QTRY_COMPARE(QApplication::activeWindow(), w);
   }
 
@@ -71,39 +69,18 @@ class CommandsTest : public QObject {
     QTest::keyClick(static_cast<QWidget *>(nullptr), Qt::Key(key), mods);
   }
 
-  // Arms a timer that answers the next modal window or pop-up menu once it is up. A timer
-  // left unanswered by a failed test ends with that test.
+  // Answers the next modal window or pop-up menu once it is up. A timer left unanswered by
+  // a failed test ends with that test.
   void whenModal(std::function<void(QWidget *)> answer) {
-    auto *poll = new QTimer(form.get());
-    poll->setInterval(5);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, answer] {
-      QWidget *modal = QApplication::activePopupWidget();
-      if (!modal)
-        modal = QApplication::activeModalWidget();
-      if (!modal || !modal->isVisible())
-        return;
-      poll->stop();
-      poll->deleteLater();
-      answer(modal);
-    });
-    poll->start();
+    testing_support::WhenModal(form.get(), std::move(answer));
   }
 
-  void selectTab(int index) {
-    QTabBar *bar = form->TabControl1->tabBar();
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
-  }
-
+  void selectTab(int index) { testing_support::SelectTab(*form, index); }
   void typeInto(QLineEdit *field, const QString &text) {
-    QTest::mouseClick(field, Qt::LeftButton, {}, field->rect().center());
-    QTest::keyClick(focused(), Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(focused(), text);
+    testing_support::TypeInto(field, text);
   }
-
-  QStringList rowTexts() const {
-    return {form->RowFields[0]->text(), form->RowFields[1]->text(), form->RowFields[2]->text()};
-  }
-  QString code() const { return form->Edit7->text(); }
+  QStringList rowTexts() const { return testing_support::RowTexts(*form); }
+  QString code() const { return testing_support::Code(*form); }
   QString clipboard() const { return QGuiApplication::clipboard()->text(); }
 
   void focusOn(const QString &place) {

@@ -7,6 +7,7 @@
 #include "preview_panel.h"
 #include "spin_arrows.h"
 #include "tab_frame.h"
+#include "window_driver.h"
 
 #include <QLabel>
 #include <QMessageBox>
@@ -28,14 +29,9 @@ namespace {
 
 constexpr int kHsv = 0, kRgb = 1, kHsl = 2, kCmy = 3, kYcc = 4;
 
-struct ErrorBox {
-  QString title;
-  QString text;
-  QMessageBox::Icon icon = QMessageBox::NoIcon;
-  int buttons = 0;
-};
-
-QWidget *focused() { return QApplication::focusWidget(); }
+using testing_support::ErrorBox;
+using testing_support::Focused;
+QWidget *focused() { return Focused(); }
 
 } // namespace
 
@@ -50,31 +46,16 @@ class MainWindowTest : public QObject {
   }
 
   void activate() {
-    form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    QVERIFY(testing_support::Activate(form.get()));
     QTRY_COMPARE(QApplication::activeWindow(), form.get());
   }
 
-  QStringList rowTexts() const {
-    return {form->RowFields[0]->text(), form->RowFields[1]->text(), form->RowFields[2]->text()};
-  }
-  QString code() const { return form->Edit7->text(); }
-
-  void selectTab(int index) {
-    QTabBar *bar = form->TabControl1->tabBar();
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
-    QCOMPARE(bar->currentIndex(), index);
-  }
-
+  QStringList rowTexts() const { return testing_support::RowTexts(*form); }
+  QString code() const { return testing_support::Code(*form); }
+  void selectTab(int index) { testing_support::SelectTab(*form, index); }
   // Clicks into the field, selects its text and types over it, as a user does.
   void typeInto(QLineEdit *field, const QString &text) {
-    QTest::mouseClick(field, Qt::LeftButton, {}, field->rect().center());
-    QCOMPARE(focused(), field);
-    QTest::keyClick(focused(), Qt::Key_A, Qt::ControlModifier);
-    if (text.isEmpty())
-      QTest::keyClick(focused(), Qt::Key_Delete);
-    else
-      QTest::keyClicks(focused(), text);
+    testing_support::TypeInto(field, text);
   }
 
   void leaveWithTab() { QTest::keyClick(focused(), Qt::Key_Tab); }
@@ -82,27 +63,10 @@ class MainWindowTest : public QObject {
   // The error box runs its own event loop, so it is read and closed from a timer armed
   // before the action that brings it up.
   void closeNextErrorBox(ErrorBox &seen) {
-    auto *poll = new QTimer(form.get());
-    poll->setInterval(5);
-    connect(poll, &QTimer::timeout, poll, [poll, &seen] {
-      auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-      if (!box)
-        return;
-      seen = {box->windowTitle(), box->text(), box->icon(),
-              static_cast<int>(box->buttons().size())};
-      poll->deleteLater();
-      box->button(QMessageBox::Ok)->click();
-    });
-    poll->start();
+    testing_support::CloseNextErrorBox(form.get(), seen);
   }
 
-  QToolButton *arrow(SpinArrows *spin, bool up) {
-    const auto buttons = spin->findChildren<QToolButton *>();
-    for (QToolButton *b : buttons)
-      if (b->arrowType() == (up ? Qt::UpArrow : Qt::DownArrow))
-        return b;
-    return nullptr;
-  }
+  QToolButton *arrow(SpinArrows *spin, bool up) { return testing_support::Arrow(spin, up); }
 
   QColor paintedPreview() {
     return form->Panel1->grab().toImage().pixelColor(1, 1); // outside the six cells

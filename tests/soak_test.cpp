@@ -17,6 +17,9 @@
 #include "spin_arrows.h"
 #include "tab_frame.h"
 
+#include "invariants.h"
+#include "window_driver.h"
+
 #include <QClipboard>
 #include <QGroupBox>
 #include <QInputMethodEvent>
@@ -49,6 +52,9 @@
 #include <thread>
 #include <vector>
 
+using testing_support::Hex;
+using testing_support::Shown;
+
 namespace {
 
 constexpr quint32 kDefaultSeed = 0x50A4;
@@ -73,33 +79,6 @@ void QuietHandler(QtMsgType type, const QMessageLogContext &context, const QStri
   if (!message.startsWith(QLatin1String("This plugin does not support")) &&
       !message.contains(QLatin1String("OpenType support missing")))
     testlibHandler(type, context, message);
-}
-
-QString Shown(const QString &text) {
-  QString out;
-  for (const QChar c : text)
-    out += c.isPrint() && c != u'\\'
-               ? QString(c)
-               : QStringLiteral("\\u%1").arg(uint(c.unicode()), 4, 16, QChar(u'0'));
-  return out.size() > 60 ? out.left(60) + QStringLiteral("...") : out;
-}
-
-// A plain decimal with an optional sign, the only text the rows' arrows and sliders follow.
-std::optional<int> Decimal(const QString &text) {
-  static const QRegularExpression shape(
-      QRegularExpression::anchoredPattern(QStringLiteral("[+-]?[0-9]{1,9}")));
-  if (!shape.match(text).hasMatch())
-    return std::nullopt;
-  return text.toInt();
-}
-
-QString Hex(const pigmora::Triple &rgb) {
-  return QString::fromStdString(pigmora::HexCode(rgb[0], rgb[1], rgb[2]));
-}
-
-QColor Painted(const pigmora::Triple &rgb, int p) {
-  const std::uint32_t v = pigmora::PreviewColour(rgb[0], rgb[1], rgb[2], p);
-  return QColor(pigmora::RedOf(v), pigmora::GreenOf(v), pigmora::BlueOf(v));
 }
 
 // Pieces of typed, pasted and composed text: numbers in every accepted form and near the
@@ -304,22 +283,8 @@ class SoakTest : public QObject {
   void activate(QWidget *window) {
     if (QWidget *modal = QApplication::activeModalWidget(); modal && modal != window)
       window = modal;
-    const auto active = [window] {
-      return QApplication::activeWindow() == window &&
-             QGuiApplication::focusWindow() == window->windowHandle();
-    };
-    if (!window->isVisible() || active())
-      return;
-    window->activateWindow();
-    (void)QTest::qWaitForWindowActive(window, 1000);
-    for (int i = 0; i < 100 && !active(); ++i)
-      QTest::qWait(1);
-    if (!active()) {
-      // The offscreen platform now and then leaves a request to activate unanswered; the
-      // widgets are told directly, and keys go to the window's focused control.
+    if (window->isVisible() && !testing_support::Activate(window, 1000))
       ++tally["offscreen activation refused"];
-      QApplication::setActiveWindow(window);
-    }
   }
 
   // The window that takes the keyboard: a modal one over the others, else the active one.
@@ -358,13 +323,6 @@ class SoakTest : public QObject {
   }
 
   QPoint somewhereIn(QWidget *w) { return {dice.below(w->width()), dice.below(w->height())}; }
-
-  static QToolButton *arrow(SpinArrows *spin, bool up) {
-    for (QToolButton *b : spin->findChildren<QToolButton *>())
-      if (b->arrowType() == (up ? Qt::UpArrow : Qt::DownArrow))
-        return b;
-    return nullptr;
-  }
 
   std::vector<EditField *> fields() const {
     return {form->RowFields[0], form->RowFields[1], form->RowFields[2], form->Edit8,
@@ -607,67 +565,7 @@ class SoakTest : public QObject {
   // --- What must hold after every action ---
 
   QString broken(bool grab) const {
-    const pigmora::Triple rgb = form->colourState().Rgb;
-    for (int c : rgb)
-      if (c < 0 || c > 255)
-        return QStringLiteral("RGB (%1, %2, %3) is out of range")
-            .arg(rgb[0])
-            .arg(rgb[1])
-            .arg(rgb[2]);
-    if (form->Edit7->text() != Hex(rgb))
-      return QStringLiteral("the code field reads %1 for %2")
-          .arg(Shown(form->Edit7->text()), Hex(rgb));
-    if (form->isUpdating())
-      return QStringLiteral("Updating is left set");
-    for (int k = 0; k < 3; ++k) {
-      const auto value = Decimal(form->RowFields[size_t(k)]->text());
-      const SpinArrows *spin = form->RowSpins[size_t(k)];
-      const QSlider *slider = form->RowSliders[size_t(k)];
-      if (spin->maximum() != slider->maximum())
-        return QStringLiteral("row %1: arrows up to %2, slider up to %3")
-            .arg(k + 1)
-            .arg(spin->maximum())
-            .arg(slider->maximum());
-      if (value && *value >= 0 && *value <= spin->maximum() &&
-          (spin->position() != *value || slider->value() != *value))
-        return QStringLiteral("row %1 reads %2, its arrows hold %3 and its slider %4")
-            .arg(k + 1)
-            .arg(*value)
-            .arg(spin->position())
-            .arg(slider->value());
-    }
-    const int gamma = form->TrackBar7->value();
-    if (gamma < pigmora::kGammaMin || gamma > pigmora::kGammaMax)
-      return QStringLiteral("gamma %1").arg(gamma);
-    const auto typedGamma = Decimal(form->Edit8->text());
-    if (typedGamma && *typedGamma >= pigmora::kGammaMin && *typedGamma <= pigmora::kGammaMax &&
-        (form->UpDown7->position() != *typedGamma || gamma != *typedGamma))
-      return QStringLiteral("the gamma field reads %1, its arrows hold %2 and its slider %3")
-          .arg(*typedGamma)
-          .arg(form->UpDown7->position())
-          .arg(gamma);
-    if (form->Timer1->isActive() != form->onTop())
-      return QStringLiteral("Timer1 is %1 while stay-on-top is %2")
-          .arg(form->Timer1->isActive() ? "running" : "stopped", form->onTop() ? "on" : "off");
-    const QColor painted = Painted(rgb, gamma);
-    if (form->Panel1->colour() != painted)
-      return QStringLiteral("the preview holds %1 for %2 at gamma %3")
-          .arg(form->Panel1->colour().name(), Hex(rgb))
-          .arg(gamma);
-    if (grab) {
-      const QColor seen = form->Panel1->grab().toImage().pixelColor(1, 1);
-      if (seen != painted)
-        return QStringLiteral("the preview paints %1 for %2").arg(seen.name(), painted.name());
-    }
-    // The sample window's selected target always carries the current colour.
-    const bool back = sample->backgroundSelected();
-    const pigmora::Triple target = back ? sample->sampleBack() : sample->sampleText();
-    const QColor targetPainted =
-        sample->Panel1->palette().color(back ? QPalette::Window : QPalette::WindowText);
-    if (target != rgb || targetPainted != painted)
-      return QStringLiteral("the sample's %1 is %2, painted %3, for %4")
-          .arg(back ? "background" : "text", Hex(target), targetPainted.name(), Hex(rgb));
-    return {};
+    return testing_support::BrokenInvariant(*form, sample.get(), grab);
   }
 
   // Lets queued work run (the error box comes up once a focus change has finished) and
@@ -817,12 +715,12 @@ class SoakTest : public QObject {
              .arg(which)
              .arg(up ? "up" : "down"));
     for (int i = 0; i < clicks; ++i)
-      click(arrow(spin, up));
+      click(testing_support::Arrow(spin, up));
   }
 
   void holdArrow() {
     const int which = dice.below(4);
-    QToolButton *button = arrow(spins()[size_t(which)], dice.chance(50));
+    QToolButton *button = testing_support::Arrow(spins()[size_t(which)], dice.chance(50));
     const int ms = dice.between(300, 800);
     note(QStringLiteral("hold arrow %1 %2 ms").arg(which).arg(ms));
     activate(form.get());

@@ -1,0 +1,83 @@
+#include "invariants.h"
+
+#include "look.h"
+#include "edit_field.h"
+#include "main_window.h"
+#include "preview.h"
+#include "preview_panel.h"
+#include "sample_window.h"
+#include "spin_arrows.h"
+#include "window_driver.h"
+
+#include <QSlider>
+#include <QTimer>
+
+namespace testing_support {
+
+QString BrokenInvariant(const TForm1 &form, const TForm2 *sample, bool grab) {
+  const pigmora::Triple rgb = form.colourState().Rgb;
+  for (int c : rgb)
+    if (c < 0 || c > 255)
+      return QStringLiteral("RGB (%1, %2, %3) is out of range")
+          .arg(rgb[0])
+          .arg(rgb[1])
+          .arg(rgb[2]);
+  if (form.Edit7->text() != Hex(rgb))
+    return QStringLiteral("the code field reads %1 for %2")
+        .arg(Shown(form.Edit7->text()), Hex(rgb));
+  if (form.isUpdating())
+    return QStringLiteral("Updating is left set");
+  for (int k = 0; k < 3; ++k) {
+    const auto value = PlainDecimal(form.RowFields[size_t(k)]->text());
+    const SpinArrows *spin = form.RowSpins[size_t(k)];
+    const QSlider *slider = form.RowSliders[size_t(k)];
+    if (spin->maximum() != slider->maximum())
+      return QStringLiteral("row %1: arrows up to %2, slider up to %3")
+          .arg(k + 1)
+          .arg(spin->maximum())
+          .arg(slider->maximum());
+    if (value && *value >= 0 && *value <= spin->maximum() &&
+        (spin->position() != *value || slider->value() != *value))
+      return QStringLiteral("row %1 reads %2, its arrows hold %3 and its slider %4")
+          .arg(k + 1)
+          .arg(*value)
+          .arg(spin->position())
+          .arg(slider->value());
+  }
+  const int gamma = form.TrackBar7->value();
+  if (gamma < pigmora::kGammaMin || gamma > pigmora::kGammaMax)
+    return QStringLiteral("gamma %1").arg(gamma);
+  const auto typedGamma = PlainDecimal(form.Edit8->text());
+  if (typedGamma && *typedGamma >= pigmora::kGammaMin && *typedGamma <= pigmora::kGammaMax &&
+      (form.UpDown7->position() != *typedGamma || gamma != *typedGamma))
+    return QStringLiteral("the gamma field reads %1, its arrows hold %2 and its slider %3")
+        .arg(*typedGamma)
+        .arg(form.UpDown7->position())
+        .arg(gamma);
+  if (form.Timer1->isActive() != form.onTop())
+    return QStringLiteral("Timer1 is %1 while stay-on-top is %2")
+        .arg(form.Timer1->isActive() ? "running" : "stopped", form.onTop() ? "on" : "off");
+  const QColor painted = PaintedColour(rgb[0], rgb[1], rgb[2], gamma);
+  if (form.Panel1->colour() != painted)
+    return QStringLiteral("the preview holds %1 for %2 at gamma %3")
+        .arg(form.Panel1->colour().name(), Hex(rgb))
+        .arg(gamma);
+  if (grab) {
+    const QColor seen = form.Panel1->grab().toImage().pixelColor(1, 1);
+    if (seen != painted)
+      return QStringLiteral("the preview paints %1 for %2").arg(seen.name(), painted.name());
+  }
+  if (!sample)
+    return {};
+  // The sample window's selected target always carries the current colour.
+  const bool back = sample->backgroundSelected();
+  const pigmora::Triple target = back ? sample->sampleBack() : sample->sampleText();
+  const QColor targetPainted =
+      sample->Panel1->palette().color(back ? QPalette::Window : QPalette::WindowText);
+  if (target != rgb || targetPainted != painted)
+    return QStringLiteral("the sample's %1 is %2, painted %3, for %4")
+        .arg(back ? "background" : "text", Hex(target), targetPainted.name(), Hex(rgb));
+  return {};
+}
+
+} // namespace testing_support
