@@ -5,9 +5,9 @@
 //
 // After leaving a field: a text the field parser accepts is written back limited to the
 // row's range and brings up no box; any other text stays and brings up exactly one error
-// box quoting it, as plain text. Throughout, the code field names the current colour, RGB
-// stays in 0..255, and a field holding a plain decimal in range agrees with its slider and
-// arrows. Any breach traps.
+// box quoting it, as plain text. Throughout, the main window and the sample window keep the
+// very rules the soak test checks after every action (tests/support/invariants.h). Any
+// breach traps.
 #include "edit_field.h"
 #include "main_window.h"
 #include "parse_integer.h"
@@ -16,10 +16,12 @@
 #include "spin_arrows.h"
 #include "tab_frame.h"
 
+#include "invariants.h"
+#include "window_driver.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QSlider>
 #include <QTabBar>
 #include <QTest>
@@ -63,53 +65,12 @@ void AnswerBoxes() {
   box->button(QMessageBox::Ok)->click();
 }
 
-void Activate() {
-  if (QApplication::activeWindow() == form &&
-      QGuiApplication::focusWindow() == form->windowHandle())
-    return;
-  form->activateWindow();
-  for (int i = 0; i < 3 && QApplication::activeWindow() != form; ++i)
-    QCoreApplication::processEvents();
-  // The offscreen platform now and then leaves a request to activate unanswered.
-  if (QApplication::activeWindow() != form)
-    QApplication::setActiveWindow(form);
-}
-
-std::optional<int> PlainDecimal(const QString &text) {
-  static const QRegularExpression shape(
-      QRegularExpression::anchoredPattern(QStringLiteral("[+-]?[0-9]{1,9}")));
-  if (!shape.match(text).hasMatch())
-    return std::nullopt;
-  return text.toInt();
-}
+void Activate() { testing_support::Activate(form, 100); }
 
 void CheckWindow(const QString &typed) {
-  const pigmora::Triple rgb = form->colourState().Rgb;
-  for (int c : rgb)
-    if (c < 0 || c > 255)
-      Breach(QStringLiteral("RGB component %1").arg(c), typed);
-  if (form->Edit7->text() != QString::fromStdString(pigmora::HexCode(rgb[0], rgb[1], rgb[2])))
-    Breach(QStringLiteral("code field reads %1").arg(form->Edit7->text()), typed);
-  if (form->isUpdating())
-    Breach(QStringLiteral("Updating left set"), typed);
-  for (int k = 0; k < 3; ++k) {
-    const auto value = PlainDecimal(form->RowFields[size_t(k)]->text());
-    const SpinArrows *spin = form->RowSpins[size_t(k)];
-    if (value && *value >= 0 && *value <= spin->maximum() &&
-        (spin->position() != *value || form->RowSliders[size_t(k)]->value() != *value))
-      Breach(QStringLiteral("row %1 reads %2 but holds %3")
-                 .arg(k + 1)
-                 .arg(*value)
-                 .arg(spin->position()),
-             typed);
-  }
-  const auto gamma = PlainDecimal(form->Edit8->text());
-  if (gamma && *gamma >= pigmora::kGammaMin && *gamma <= pigmora::kGammaMax &&
-      form->TrackBar7->value() != *gamma)
-    Breach(QStringLiteral("gamma field reads %1, slider %2")
-               .arg(*gamma)
-               .arg(form->TrackBar7->value()),
-           typed);
+  const QString broken = testing_support::BrokenInvariant(*form, sample, false);
+  if (!broken.isEmpty())
+    Breach(broken, typed);
 }
 
 void TypeInto(EditField *field, const QString &text, bool replace) {
@@ -164,7 +125,7 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
   answerer->setInterval(0);
   QObject::connect(answerer, &QTimer::timeout, answerer, AnswerBoxes);
   answerer->start();
-  form->Timer1->stop(); // raising the window now and then only slows the run down
+  form->StayOTClick(); // off the top: raising the window now and then only slows the run down
   for (EditField *field :
        {form->RowFields[0], form->RowFields[1], form->RowFields[2], form->Edit8})
     QObject::connect(field, &EditField::left, field, [field] { leaves << field; });
