@@ -118,6 +118,8 @@ private:
   void SetStayOnTop(QWidget *window, bool on);
   // Runs a modal part of a command with the timer off, and back on if staying on top.
   void WithTimerPaused(const std::function<void()> &modal);
+  // After a modal window has closed: the keyboard comes back here.
+  void TakeKeyboardBack();
   void PlaceAtBottomRight();
 
   void TrackBar1Change();
