@@ -1,6 +1,6 @@
 #pragma once
 
-// Called as the program ends: when Pigmora owns the clipboard and no clipboard manager
-// will take its text, hands the text to a small holder process so it stays pasteable.
-// Returns at once; the holder runs on by itself.
+// Called as the program ends: when Pigmora owns the clipboard, hands the text to a small
+// holder process so that it stays pasteable, and returns once the holder has taken the
+// clipboard over or after about a second. The holder runs on by itself.
 void KeepClipboardAfterExit();

@@ -1,32 +1,147 @@
 // pigmora-clipboard: keeps the text Pigmora copied pasteable after Pigmora has ended.
 //
-// On X11 the clipboard's text lives in the program that owns it. When Pigmora ends while
-// it owns the clipboard and no clipboard manager runs, it starts this small program with
-// the text on standard input. It takes the clipboard, serves the text to whoever asks, and
-// ends as soon as another program takes the clipboard (a newer copy, or a later holder),
-// or after a generous time, so that at most one ever runs.
+//   pigmora-clipboard [DISPLAY [OWNER]]
+//
+// On X11 the clipboard's text lives in the program that owns it. When Pigmora ends while it
+// owns the clipboard, it starts this small program with the text (UTF-8) on standard input,
+// the display it used and the window that owns the clipboard. The holder reads the text,
+// detaches from whatever started it (which has it back at once), and takes the clipboard
+// over, but only while OWNER still has it: a newer copy made by another program is never
+// replaced. It writes "1" to standard output once it holds the clipboard ("0" when it does
+// not), so that Pigmora can end knowing the text is safe. A clipboard manager, when one
+// runs, is offered the text; if it does not confirm within about a second, the holder keeps
+// the text itself. It serves the text to whoever asks and ends when another program takes
+// the clipboard or the display closes, so that at most one ever runs.
 #include <xcb/xcb.h>
 
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
-#include <vector>
+#include <thread>
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
+// Far above any code or tag Pigmora copies, and small enough for one property change.
 constexpr std::size_t kMaxText = 64 * 1024;
-constexpr auto kLifetime = std::chrono::hours(12);
+// A writer that neither writes nor closes is given up on after this long.
+constexpr auto kReadTimeout = std::chrono::seconds(5);
+constexpr auto kManagerTimeout = std::chrono::seconds(1);
 
 struct FreeDeleter {
   void operator()(void *p) const { std::free(p); }
 };
 template <typename T> using Reply = std::unique_ptr<T, FreeDeleter>;
+
+int MillisecondsUntil(Clock::time_point deadline) {
+  const auto left =
+      std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+  return left > 0 ? static_cast<int>(left) : 0;
+}
+
+// The whole of standard input, or nothing when it is larger than kMaxText or does not end
+// in time. Reading stops at the bound, so that a writer never waits on a full pipe.
+std::optional<std::string> ReadText() {
+  std::string text;
+  char buffer[4096];
+  const auto deadline = Clock::now() + kReadTimeout;
+  for (;;) {
+    pollfd in{STDIN_FILENO, POLLIN, 0};
+    if (poll(&in, 1, MillisecondsUntil(deadline)) <= 0)
+      return std::nullopt; // the writer went quiet without closing
+    const ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
+    if (n == 0)
+      return text;
+    if (n < 0)
+      return std::nullopt;
+    text.append(buffer, static_cast<std::size_t>(n));
+    if (text.size() > kMaxText)
+      return std::nullopt;
+  }
+}
+
+struct Text {
+  std::string utf8;
+  std::optional<std::string> latin1; // none when some character lies beyond U+00FF
+};
+
+// The text with its ISO 8859-1 form, or nothing when it is not well-formed UTF-8 (overlong
+// forms and surrogates included).
+std::optional<Text> Decode(const std::string &utf8) {
+  constexpr std::uint32_t kSmallest[5] = {0, 0, 0x80, 0x800, 0x10000};
+  std::string latin1;
+  bool fitsLatin1 = true;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    const std::size_t length = lead < 0x80           ? 1
+                               : (lead >> 5) == 0x6  ? 2
+                               : (lead >> 4) == 0xE  ? 3
+                               : (lead >> 3) == 0x1E ? 4
+                                                     : 0;
+    if (length == 0 || i + length > utf8.size())
+      return std::nullopt;
+    std::uint32_t code = length == 1 ? lead : lead & (0x7Fu >> length);
+    for (std::size_t k = 1; k < length; ++k) {
+      const auto next = static_cast<unsigned char>(utf8[i + k]);
+      if ((next & 0xC0) != 0x80)
+        return std::nullopt;
+      code = code << 6 | (next & 0x3Fu);
+    }
+    if (code < kSmallest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+      return std::nullopt;
+    fitsLatin1 = fitsLatin1 && code <= 0xFF;
+    if (fitsLatin1)
+      latin1.push_back(static_cast<char>(code));
+    i += length;
+  }
+  return Text{utf8, fitsLatin1 ? std::optional(latin1) : std::nullopt};
+}
+
+void OnDevNull(int fd) {
+  const int null = open("/dev/null", O_RDWR | O_CLOEXEC);
+  if (null >= 0 && null != fd) {
+    dup2(null, fd);
+    close(null);
+  }
+}
+
+// Out of the starting program's way: whatever started the holder has it back at once, and
+// nothing it opened (a pipe to `cat`, a terminal, a folder on a disk to unmount) stays busy
+// because of the holder, which goes on in a session of its own. Standard output stays until
+// the claim has been reported.
+void Detach() {
+  OnDevNull(STDIN_FILENO);
+  OnDevNull(STDERR_FILENO);
+  if (chdir("/") != 0)
+    _exit(1);
+  if (close_range(3, ~0U, 0) != 0) {
+    for (int fd = 3; fd < 1024; ++fd)
+      close(fd);
+  }
+  const pid_t child = fork();
+  if (child != 0)
+    _exit(child > 0 ? 0 : 1);
+  setsid();
+}
+
+void Report(bool holding) {
+  const char answer = holding ? '1' : '0';
+  [[maybe_unused]] const ssize_t written = write(STDOUT_FILENO, &answer, 1);
+  OnDevNull(STDOUT_FILENO);
+}
 
 xcb_atom_t Intern(xcb_connection_t *c, const char *name) {
   Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
@@ -34,18 +149,15 @@ xcb_atom_t Intern(xcb_connection_t *c, const char *name) {
   return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
-std::string ReadText() {
-  std::string text;
-  char buffer[4096];
-  ssize_t n;
-  while (text.size() < kMaxText && (n = read(STDIN_FILENO, buffer, sizeof buffer)) > 0)
-    text.append(buffer, static_cast<std::size_t>(n));
-  text.resize(std::min(text.size(), kMaxText));
-  return text;
+xcb_window_t SelectionOwner(xcb_connection_t *c, xcb_atom_t selection) {
+  Reply<xcb_get_selection_owner_reply_t> owner(
+      xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection), nullptr));
+  return owner ? owner->owner : xcb_window_t(XCB_WINDOW_NONE);
 }
 
 struct Atoms {
-  xcb_atom_t clipboard, targets, timestamp, multiple, utf8, text, plain, plainUtf8;
+  xcb_atom_t clipboard, targets, timestamp, utf8, text, plain, plainUtf8, manager, saveTargets,
+      saved;
 };
 
 // A server timestamp for taking the selection, read off a property change of our own.
@@ -61,26 +173,42 @@ xcb_timestamp_t ServerTime(xcb_connection_t *c, xcb_window_t window) {
   return XCB_CURRENT_TIME;
 }
 
+// Takes the clipboard, with the server grabbed so that nobody can copy between the look at
+// the owner and the claim. With an expected owner, only while that window still has it.
+bool Claim(xcb_connection_t *c, xcb_window_t window, const Atoms &a, xcb_window_t expected,
+           xcb_timestamp_t time) {
+  xcb_grab_server(c);
+  const bool ours = expected == 0 || SelectionOwner(c, a.clipboard) == expected;
+  if (ours)
+    xcb_set_selection_owner(c, window, a.clipboard, time);
+  xcb_ungrab_server(c);
+  return ours && SelectionOwner(c, a.clipboard) == window;
+}
+
 void Answer(xcb_connection_t *c, const xcb_selection_request_event_t &request, const Atoms &a,
-            const std::string &text, xcb_timestamp_t owned) {
+            const Text &text, xcb_timestamp_t owned) {
   xcb_atom_t property = request.property == XCB_ATOM_NONE ? request.target : request.property;
   const xcb_atom_t t = request.target;
-  if (t == a.targets) {
-    const xcb_atom_t targets[] = {a.targets,   a.timestamp,     a.utf8, a.text,
-                                  a.plainUtf8, XCB_ATOM_STRING, a.plain};
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, request.requestor, property, XCB_ATOM_ATOM,
-                        32, sizeof targets / sizeof targets[0], targets);
+  const auto put = [&](xcb_atom_t type, std::uint8_t format, std::size_t count,
+                       const void *data) {
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, request.requestor, property, type, format,
+                        static_cast<std::uint32_t>(count), data);
+  };
+  if (request.selection != a.clipboard) {
+    property = XCB_ATOM_NONE;
+  } else if (t == a.targets) {
+    xcb_atom_t targets[] = {a.targets,   a.timestamp, a.utf8,         a.text,
+                            a.plainUtf8, a.plain,     XCB_ATOM_STRING};
+    // STRING is ISO 8859-1: offered only when the text can be written in it.
+    put(XCB_ATOM_ATOM, 32, std::size(targets) - (text.latin1 ? 0 : 1), targets);
   } else if (t == a.timestamp) {
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, request.requestor, property, XCB_ATOM_INTEGER,
-                        32, 1, &owned);
-  } else if (t == a.utf8 || t == a.text || t == a.plainUtf8 || t == XCB_ATOM_STRING ||
-             t == a.plain) {
-    // Pigmora copies ASCII only, which every one of these targets carries unchanged.
-    const xcb_atom_t type = (t == a.text) ? a.utf8 : t;
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, request.requestor, property, type, 8,
-                        static_cast<std::uint32_t>(text.size()), text.data());
+    put(XCB_ATOM_INTEGER, 32, 1, &owned);
+  } else if (t == a.utf8 || t == a.text || t == a.plainUtf8 || t == a.plain) {
+    put(t == a.text ? a.utf8 : t, 8, text.utf8.size(), text.utf8.data());
+  } else if (t == XCB_ATOM_STRING && text.latin1) {
+    put(XCB_ATOM_STRING, 8, text.latin1->size(), text.latin1->data());
   } else {
-    property = XCB_ATOM_NONE; // refused: MULTIPLE and anything unknown
+    property = XCB_ATOM_NONE; // refused: STRING beyond Latin-1, MULTIPLE, anything unknown
   }
   xcb_selection_notify_event_t notify{};
   notify.response_type = XCB_SELECTION_NOTIFY;
@@ -94,19 +222,41 @@ void Answer(xcb_connection_t *c, const xcb_selection_request_event_t &request, c
   xcb_flush(c);
 }
 
+// Test hook: waits this many milliseconds before taking the clipboard, so that a test can
+// copy elsewhere in the gap. Unset in normal use.
+void TestHookDelayClaim() {
+  if (const char *delay = std::getenv("PIGMORA_TEST_HOLDER_DELAY_MS"))
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(delay)));
+}
+
 } // namespace
 
-int main() {
-  const std::string text = ReadText();
-  if (text.empty())
-    return 0;
-  // Out of the starting program's session, so that its end does not end this one.
-  setsid();
+int main(int argc, char *argv[]) {
+  std::signal(SIGPIPE, SIG_IGN); // Pigmora may stop listening for the report
+  const char *display = argc > 1 && *argv[1] ? argv[1] : nullptr;
+  const xcb_window_t expected =
+      static_cast<xcb_window_t>(argc > 2 ? std::strtoul(argv[2], nullptr, 0) : 0);
+
+  const std::optional<std::string> input = ReadText();
+  const std::optional<Text> decoded = input ? Decode(*input) : std::nullopt;
+  if (!decoded || decoded->utf8.empty()) {
+    std::fprintf(stderr,
+                 "pigmora-clipboard: expected up to %zu bytes of UTF-8 text on "
+                 "standard input, ending with its close\n",
+                 kMaxText);
+    Report(false);
+    return 1;
+  }
+  const Text &text = *decoded;
+  Detach();
+  TestHookDelayClaim();
 
   int screenNumber = 0;
-  xcb_connection_t *c = xcb_connect(nullptr, &screenNumber);
-  if (xcb_connection_has_error(c))
+  xcb_connection_t *c = xcb_connect(display, &screenNumber);
+  if (xcb_connection_has_error(c)) {
+    Report(false);
     return 1;
+  }
   xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(c));
   for (int i = 0; i < screenNumber; ++i)
     xcb_screen_next(&screens);
@@ -116,35 +266,58 @@ int main() {
                     XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK,
                     &mask);
 
-  const Atoms a{Intern(c, "CLIPBOARD"),   Intern(c, "TARGETS"),
-                Intern(c, "TIMESTAMP"),   Intern(c, "MULTIPLE"),
-                Intern(c, "UTF8_STRING"), Intern(c, "TEXT"),
-                Intern(c, "text/plain"),  Intern(c, "text/plain;charset=utf-8")};
+  const Atoms a{Intern(c, "CLIPBOARD"),
+                Intern(c, "TARGETS"),
+                Intern(c, "TIMESTAMP"),
+                Intern(c, "UTF8_STRING"),
+                Intern(c, "TEXT"),
+                Intern(c, "text/plain"),
+                Intern(c, "text/plain;charset=utf-8"),
+                Intern(c, "CLIPBOARD_MANAGER"),
+                Intern(c, "SAVE_TARGETS"),
+                Intern(c, "_PIGMORA_SAVED")};
   const xcb_timestamp_t owned = ServerTime(c, window);
-  xcb_set_selection_owner(c, window, a.clipboard, owned);
-  Reply<xcb_get_selection_owner_reply_t> owner(
-      xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, a.clipboard), nullptr));
-  if (!owner || owner->owner != window)
+  const bool holding = Claim(c, window, a, expected, owned);
+  Report(holding);
+  if (!holding)
     return 0;
 
-  const auto deadline = std::chrono::steady_clock::now() + kLifetime;
+  // A clipboard manager keeps copies after their programs end: offer it the text, and leave
+  // it the clipboard once it confirms.
+  std::optional<Clock::time_point> managerDeadline;
+  if (SelectionOwner(c, a.manager) != XCB_WINDOW_NONE) {
+    xcb_convert_selection(c, window, a.manager, a.saveTargets, a.saved, owned);
+    xcb_flush(c);
+    managerDeadline = Clock::now() + kManagerTimeout;
+  }
+
   pollfd fd{xcb_get_file_descriptor(c), POLLIN, 0};
-  while (std::chrono::steady_clock::now() < deadline) {
+  for (;;) {
     while (xcb_generic_event_t *event = xcb_poll_for_event(c)) {
-      Reply<xcb_generic_event_t> owned_event(event);
+      Reply<xcb_generic_event_t> ownedEvent(event);
       switch (event->response_type & 0x7F) {
       case XCB_SELECTION_REQUEST:
         Answer(c, *reinterpret_cast<xcb_selection_request_event_t *>(event), a, text, owned);
         break;
       case XCB_SELECTION_CLEAR:
         return 0; // someone else has the clipboard now
+      case XCB_SELECTION_NOTIFY: {
+        const auto *notify = reinterpret_cast<xcb_selection_notify_event_t *>(event);
+        if (managerDeadline && notify->selection == a.manager) {
+          if (notify->property != XCB_ATOM_NONE)
+            return 0; // the manager has saved the text and takes over when we leave
+          managerDeadline.reset(); // it refused: keep the text here
+        }
+        break;
+      }
       default:
         break;
       }
     }
     if (xcb_connection_has_error(c))
-      return 0;
-    poll(&fd, 1, 60 * 1000);
+      return 0; // the display has closed
+    if (managerDeadline && Clock::now() >= *managerDeadline)
+      managerDeadline.reset(); // a silent manager: keep the text here
+    poll(&fd, 1, managerDeadline ? std::max(1, MillisecondsUntil(*managerDeadline)) : -1);
   }
-  return 0;
 }

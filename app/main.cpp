@@ -1,4 +1,5 @@
 #include "clipboard_handover.h"
+#include "exit_signals.h"
 #include "look.h"
 #include "main_window.h"
 #include "sample_window.h"
@@ -28,6 +29,7 @@ int main(int argc, char *argv[]) {
 
   TForm1 mainWindow(argumentCount);
   TForm2 sampleWindow; // hidden until the sample command shows it
+  EndLoopOnTerminationSignals();
   const int status = QApplication::exec();
   KeepClipboardAfterExit();
   return status;

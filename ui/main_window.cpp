@@ -33,6 +33,8 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
+
 using pigmora::ColourModel;
 
 TForm1 *Form1 = nullptr;
@@ -128,7 +130,9 @@ TForm1::TForm1(int argumentCount, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint),
-      Terminate([] { QCoreApplication::quit(); }), Random(kRandomSeed) {
+      // Ends every event loop at once: unlike quit(), no other window (a tooltip, an open
+      // box) is asked first, so no close request can come to nothing.
+      Terminate([] { QCoreApplication::exit(0); }), Random(kRandomSeed) {
   Form1 = this;
   setWindowTitle(QStringLiteral("Pigmora."));
   setFixedSize(kClientSize);
@@ -293,7 +297,9 @@ void TForm1::PlaceAtBottomRight() {
   const QRect screen = QGuiApplication::primaryScreen()->geometry();
   const int outerWidth = width() + frame.left() + frame.right();
   const int outerHeight = height() + frame.top() + frame.bottom();
-  const QPoint place(screen.width() - outerWidth - 16, screen.height() - outerHeight - 32);
+  // On a screen too small for the place, the title bar stays on it to be seen and dragged.
+  const QPoint place(std::max(0, screen.width() - outerWidth - 16),
+                     std::max(0, screen.height() - outerHeight - 32));
   // The native window exists already: give it its client position, which the window
   // manager keeps as it is (static gravity), so the frame lands on the place.
   const QPoint client = place + QPoint(frame.left(), frame.top());
@@ -414,6 +420,7 @@ void TForm1::LeaveNumberField(EditField *field, int maximum) {
           // The field's text is quoted as typed: "<b>" would otherwise be read as markup.
           box.setTextFormat(Qt::PlainText);
           box.exec();
+          TakeKeyboardBack();
         },
         Qt::QueuedConnection);
     return;
@@ -547,8 +554,16 @@ void TForm1::WithTimerPaused(const std::function<void()> &modal) {
   ++ModalsOpen;
   modal();
   --ModalsOpen;
+  TakeKeyboardBack();
   if (OnTop && ModalsOpen == 0)
     Timer1->start();
+}
+
+void TForm1::TakeKeyboardBack() {
+  // A window manager gives the keyboard back to the window under a closed modal one; with
+  // none running it would stay with the root window, and every shortcut would be dead.
+  if (QApplication::activeModalWidget() == nullptr)
+    activateWindow();
 }
 
 void TForm1::About1Click() {

@@ -118,6 +118,8 @@ private:
   void CreateCommands();
   // Runs a modal part of a command with the timer off, and back on if staying on top.
   void WithTimerPaused(const std::function<void()> &modal);
+  // After a modal window has closed: the keyboard comes back here.
+  void TakeKeyboardBack();
   void PlaceAtBottomRight();
   // Captions, hints and the first row's range of a tab's model.
   void ShowModelTab(const ModelTab &tab);

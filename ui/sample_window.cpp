@@ -17,6 +17,8 @@
 #include <QRadioButton>
 #include <QScreen>
 
+#include <algorithm>
+
 TForm2 *Form2 = nullptr;
 
 namespace {
@@ -130,7 +132,9 @@ void TForm2::FormCreate() {
   SampleText = {0, 0, 0};
   SampleBack = {255, 255, 255};
   Form1->SampleReady = true;
-  Form1->SampleTop = QGuiApplication::primaryScreen()->geometry().height() - height() - 32;
+  // Never above the screen's top, where it could not be seen whole.
+  Form1->SampleTop =
+      std::max(0, QGuiApplication::primaryScreen()->geometry().height() - height() - 32);
   Form1->SampleLeft = 16;
   move(Form1->SampleLeft, Form1->SampleTop);
   Button2->setFocus(); // the first activation lands on the close button

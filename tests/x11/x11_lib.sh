@@ -26,16 +26,18 @@ finish() {
   [ "$failed" -eq 0 ]
 }
 
-start_desktop() {
-  local n
-  for n in $(seq 60 99); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break
-  done
-  export DISPLAY=:$n
-  Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+start_desktop() { # [screen size, default 1024x768] [window manager: openbox or none]
+  local size=${1:-1024x768} wm=${2:-openbox} number
+  number=$(mktemp)
+  # The server picks a free display itself: other test runs start theirs at the same time.
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$number" >/dev/null 2>&1 &
   desktop_pids=($!)
   trap 'kill "${desktop_pids[@]}" 2>/dev/null; wait 2>/dev/null' EXIT
+  for _ in $(seq 200); do [ -s "$number" ] && break; sleep 0.05; done
+  export DISPLAY=:$(cat "$number")
+  rm -f "$number"
   for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
+  [ "$wm" = none ] && return 0
   openbox >/dev/null 2>&1 &
   desktop_pids+=($!)
   # Ready once it has announced what it supports, active-window tracking included.
@@ -43,6 +45,13 @@ start_desktop() {
     xprop -root _NET_SUPPORTED 2>/dev/null | grep -q _NET_ACTIVE_WINDOW && break
     sleep 0.05
   done
+}
+
+# Ends the desktop and everything started on it, so that the next start_desktop can differ.
+stop_desktop() {
+  kill "${desktop_pids[@]}" 2>/dev/null
+  wait 2>/dev/null
+  desktop_pids=()
 }
 
 # Starts a program in the background and waits for its visible window with that title.
@@ -77,7 +86,12 @@ client_geometry() {
 # The frame the window manager put around a window: sets frame_l, frame_r, frame_t, frame_b.
 frame_extents() {
   local v
-  v=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+  for _ in $(seq 40); do # set once the window manager has framed the window
+    v=$(xprop -id "$1" _NET_FRAME_EXTENTS)
+    [[ $v == *=* ]] && break
+    sleep 0.05
+  done
+  v=$(sed 's/.*= //; s/,//g' <<<"$v")
   read -r frame_l frame_r frame_t frame_b <<<"$v"
 }
 
@@ -97,4 +111,28 @@ stacked_above() {
   a=$(grep -nx "$1" <<<"$order" | cut -d: -f1)
   b=$(grep -nx "$2" <<<"$order" | cut -d: -f1)
   [ -n "$a" ] && [ -n "$b" ] && [ "$a" -gt "$b" ]
+}
+
+# Living clipboard holders serving this display, by process id.
+holder_pids() {
+  local pid
+  for pid in $(pgrep -f pigmora-clipboard); do
+    alive "$pid" || continue
+    tr '\0' '\n' <"/proc/$pid/cmdline" 2>/dev/null | sed -n 2p | grep -qx "$DISPLAY" && echo "$pid"
+  done
+  return 0
+}
+holders() { holder_pids | wc -l; }
+
+# Sends a window the close request a window manager sends (WM_DELETE_WINDOW), through the
+# window manager.
+request_close() { wmctrl -i -c "$1"; }
+
+# Milliseconds from now until process $1 has ended, waiting at most $2 seconds.
+ms_until_ended() {
+  local start end
+  start=$(date +%s%N)
+  for _ in $(seq $(($2 * 100))); do alive "$1" || break; sleep 0.01; done
+  end=$(date +%s%N)
+  echo $(((end - start) / 1000000))
 }

@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# The clipboard holder on its own: the text types it serves, the bound on its input, and how
+# fully it leaves whatever started it.
+#
+#   clipboard_holder_x11.sh PIGMORA_CLIPBOARD
+set -u
+holder=$(readlink -f "$1")
+here=$(dirname "$0")
+. "$here/x11_lib.sh"
+start_desktop 640x480 none
+work=$(mktemp -d)
+trap 'kill "${desktop_pids[@]}" $(holder_pids) 2>/dev/null; wait 2>/dev/null; rm -rf "$work"' EXIT
+
+target() { timeout 5 xclip -o -selection clipboard -t "$1" 2>/dev/null; }
+offers() { target TARGETS | grep -qx "$1"; }
+hex() { od -An -tx1 | tr -d ' \n'; }
+
+hold() { # text [owner]: hands it to a holder of this display; sets report and status
+  report=$(printf '%s' "$1" | "$holder" "$DISPLAY" ${2:+"$2"} 2>"$work/errors")
+  status=$?
+}
+# The holder it replaced ends on its own, a moment after the new one has the clipboard.
+one_holder() {
+  for _ in $(seq 40); do
+    [ "$(holders)" -eq 1 ] && return 0
+    sleep 0.05
+  done
+  return 1
+}
+refused() { [ "$status" -ne 0 ] && [ "$report" = 0 ] && grep -q 'UTF-8 text' "$work/errors"; }
+
+# Text that ISO 8859-1 can write: STRING carries it in that encoding, the rest in UTF-8.
+hold 'café #FFFFFF'
+check "the holder reports that it holds the clipboard" [ "$report" = 1 ]
+check "UTF8_STRING carries the text as UTF-8" [ "$(target UTF8_STRING)" = 'café #FFFFFF' ]
+check "STRING carries it as Latin-1" [ "$(target STRING | hex)" = "$(printf 'caf\xe9 #FFFFFF' | hex)" ]
+check "TARGETS offers STRING" offers STRING
+
+# Text beyond Latin-1: STRING is refused rather than served wrong.
+hold '色 #FF0000'
+check "a newer holder takes over" one_holder
+for type in UTF8_STRING TEXT text/plain 'text/plain;charset=utf-8'; do
+  check "$type carries Japanese text as UTF-8" [ "$(target "$type")" = '色 #FF0000' ]
+done
+check "STRING is refused for it" not target STRING
+check "TARGETS does not offer STRING" not offers STRING
+
+# The input is read up to a bound and closed: a text of exactly the bound is served whole,
+# a longer one is refused without holding up its writer or touching the clipboard.
+hold "$(head -c 65536 /dev/zero | tr '\0' a)"
+check "a text of 64 KiB is served whole" [ "$(target UTF8_STRING | wc -c)" -eq 65536 ]
+start=$(date +%s%N)
+report=$(head -c 10000000 /dev/zero | tr '\0' a | "$holder" "$DISPLAY" 2>"$work/errors")
+status=$?
+elapsed=$((($(date +%s%N) - start) / 1000000))
+check "a longer text is refused with a message" refused
+check "  without holding up its 10 MB writer ($elapsed ms)" [ "$elapsed" -lt 2000 ]
+check "  and the clipboard keeps what it had" [ "$(target UTF8_STRING | wc -c)" -eq 65536 ]
+hold $'\xff\xfe'
+check "text that is not UTF-8 is refused with a message" refused
+
+# An owner named on the command line that no longer owns the clipboard: nothing is taken.
+hold late 12345
+check "a holder whose owner has lost the clipboard reports so" [ "$report" = 0 ]
+check "  and leaves the clipboard alone" [ "$(target UTF8_STRING | wc -c)" -eq 65536 ]
+
+# Detached: its own session, the root folder, nothing of its starter's open (here fd 7 and
+# the pipe to cat).
+detached() { # pid
+  local fds
+  fds=$(find "/proc/$1/fd" -mindepth 1 -printf '%f %l\n')
+  [ "$(ps -o sid= -p "$1" | tr -d ' ')" = "$1" ] &&
+    [ "$(readlink "/proc/$1/cwd")" = / ] &&
+    [ "$(grep -c ' /dev/null$' <<<"$fds")" -eq 3 ] &&
+    [ "$(grep -vc -e ' /dev/null$' -e ' socket:' <<<"$fds")" -eq 0 ]
+}
+cd "$work" || exit 1
+start=$(date +%s%N)
+report=$(printf abc | "$holder" "$DISPLAY" 7>"$work/seven" | cat)
+elapsed=$((($(date +%s%N) - start) / 1000000))
+cd /
+one_holder
+pid=$(holder_pids)
+check "a pipeline through the holder ends at once ($elapsed ms)" [ "$elapsed" -lt 1000 ]
+check "  with its report" [ "$report" = 1 ]
+check "  while the holder keeps the text" [ "$(target UTF8_STRING)" = abc ]
+check "  detached: own session, folder /, no descriptor of its starter" detached "$pid"
+
+# The holder lives until the display closes.
+pid=$(holder_pids)
+stop_desktop
+for _ in $(seq 50); do alive "$pid" || break; sleep 0.05; done
+check "the holder ends with the display" not alive "$pid"
+
+finish

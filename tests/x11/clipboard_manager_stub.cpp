@@ -1,0 +1,135 @@
+// A stand-in clipboard manager for the real-window checks.
+//
+//   clipboard_manager_stub silent   owns CLIPBOARD_MANAGER and never answers
+//   clipboard_manager_stub saving   answers SAVE_TARGETS: fetches the clipboard's text, says
+//                                   it has it, and serves it once the owner has gone
+//
+// Prints "ready" once it owns CLIPBOARD_MANAGER; runs until killed or the display closes.
+#include <xcb/xcb.h>
+
+#include <poll.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace {
+
+struct FreeDeleter {
+  void operator()(void *p) const { std::free(p); }
+};
+template <typename T> using Reply = std::unique_ptr<T, FreeDeleter>;
+
+xcb_connection_t *c;
+xcb_window_t window;
+
+xcb_atom_t Intern(const char *name) {
+  Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
+      c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr));
+  return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+xcb_window_t Owner(xcb_atom_t selection) {
+  Reply<xcb_get_selection_owner_reply_t> reply(
+      xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection), nullptr));
+  return reply ? reply->owner : xcb_window_t(XCB_WINDOW_NONE);
+}
+
+void Notify(const xcb_selection_request_event_t &request, xcb_atom_t property) {
+  xcb_selection_notify_event_t notify{};
+  notify.response_type = XCB_SELECTION_NOTIFY;
+  notify.time = request.time;
+  notify.requestor = request.requestor;
+  notify.selection = request.selection;
+  notify.target = request.target;
+  notify.property = property;
+  xcb_send_event(c, 0, request.requestor, XCB_EVENT_MASK_NO_EVENT,
+                 reinterpret_cast<const char *>(&notify));
+  xcb_flush(c);
+}
+
+// Asks the clipboard's owner for its text, as a manager does when told to save it.
+std::string FetchClipboard(xcb_atom_t clipboard, xcb_atom_t utf8, xcb_atom_t property,
+                           xcb_timestamp_t time) {
+  xcb_convert_selection(c, window, clipboard, utf8, property, time);
+  xcb_flush(c);
+  while (xcb_generic_event_t *event = xcb_wait_for_event(c)) {
+    Reply<xcb_generic_event_t> owned(event);
+    if ((event->response_type & 0x7F) != XCB_SELECTION_NOTIFY)
+      continue;
+    const auto *notify = reinterpret_cast<xcb_selection_notify_event_t *>(event);
+    if (notify->property == XCB_ATOM_NONE)
+      return {};
+    Reply<xcb_get_property_reply_t> value(xcb_get_property_reply(
+        c, xcb_get_property(c, 1, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 1 << 16),
+        nullptr));
+    if (!value)
+      return {};
+    return std::string(static_cast<const char *>(xcb_get_property_value(value.get())),
+                       static_cast<std::size_t>(xcb_get_property_value_length(value.get())));
+  }
+  return {};
+}
+
+} // namespace
+
+int main(int argc, char *argv[]) {
+  const bool saving = argc > 1 && std::strcmp(argv[1], "saving") == 0;
+  int screenNumber = 0;
+  c = xcb_connect(nullptr, &screenNumber);
+  if (xcb_connection_has_error(c))
+    return 1;
+  const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+  window = xcb_generate_id(c);
+  xcb_create_window(c, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 1, 1, 0,
+                    XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+  const xcb_atom_t manager = Intern("CLIPBOARD_MANAGER"), saveTargets = Intern("SAVE_TARGETS"),
+                   clipboard = Intern("CLIPBOARD"), utf8 = Intern("UTF8_STRING"),
+                   targets = Intern("TARGETS"), stubText = Intern("_STUB_TEXT");
+  xcb_set_selection_owner(c, window, manager, XCB_CURRENT_TIME);
+  if (Owner(manager) != window)
+    return 1;
+  std::puts("ready");
+  std::fflush(stdout);
+
+  std::string saved;
+  bool waitingForOwnerToGo = false;
+  pollfd fd{xcb_get_file_descriptor(c), POLLIN, 0};
+  for (;;) {
+    while (xcb_generic_event_t *event = xcb_poll_for_event(c)) {
+      Reply<xcb_generic_event_t> owned(event);
+      if ((event->response_type & 0x7F) != XCB_SELECTION_REQUEST)
+        continue;
+      const auto &request = *reinterpret_cast<xcb_selection_request_event_t *>(event);
+      if (request.selection == manager && request.target == saveTargets) {
+        if (!saving)
+          continue; // silent: the requestor waits in vain
+        saved = FetchClipboard(clipboard, utf8, stubText, request.time);
+        Notify(request, saved.empty() ? xcb_atom_t(XCB_ATOM_NONE) : request.property);
+        waitingForOwnerToGo = !saved.empty();
+      } else if (request.selection == clipboard && request.target == utf8) {
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, request.requestor, request.property, utf8,
+                            8, static_cast<std::uint32_t>(saved.size()), saved.data());
+        Notify(request, request.property);
+      } else if (request.selection == clipboard && request.target == targets) {
+        const xcb_atom_t offered[] = {targets, utf8};
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, request.requestor, request.property,
+                            XCB_ATOM_ATOM, 32, 2, offered);
+        Notify(request, request.property);
+      } else {
+        Notify(request, XCB_ATOM_NONE);
+      }
+    }
+    if (xcb_connection_has_error(c))
+      return 0;
+    if (waitingForOwnerToGo && Owner(clipboard) == XCB_WINDOW_NONE) {
+      xcb_set_selection_owner(c, window, clipboard, XCB_CURRENT_TIME);
+      xcb_flush(c);
+      waitingForOwnerToGo = false;
+    }
+    poll(&fd, 1, waitingForOwnerToGo ? 50 : -1);
+  }
+}

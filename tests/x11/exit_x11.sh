@@ -1,0 +1,144 @@
+#!/usr/bin/env bash
+# However the program is ended (End, a signal, the window manager's close request, with its
+# output in a pipe, beside a clipboard manager that answers or one that does not), it ends
+# at once, ends whatever waits for it, and the copied code stays pasteable. A newer copy
+# made by another program is never replaced by the older code.
+#
+#   exit_x11.sh PIGMORA CLIPBOARD_MANAGER_STUB
+set -u
+pigmora=$(readlink -f "$1")
+manager_stub=$(readlink -f "$2")
+here=$(dirname "$0")
+. "$here/x11_lib.sh"
+start_desktop
+
+clipboard() { timeout 5 xclip -o -selection clipboard 2>/dev/null; }
+
+# Starts the program (signals at their defaults, as from a terminal), makes the colour
+# white and copies its code.
+start_and_copy() { # command...
+  start_app '^Pigmora\.$' env --default-signal=TERM,INT,HUP "$@"
+  sleep 0.5
+  xdotool key ctrl+n
+  xdotool key --clearmodifiers ctrl+c
+  sleep 0.2
+}
+
+forget_clipboard() { # another program copies, then ends
+  echo forgotten | xclip -quiet -selection clipboard >/dev/null 2>&1 &
+  local pid=$!
+  sleep 0.3
+  kill "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+}
+
+# A logout, Ctrl+C in the terminal and a closed terminal end the program as End does.
+for signal in TERM INT HUP; do
+  forget_clipboard
+  start_and_copy "$pigmora"
+  kill -"$signal" "$app_pid"
+  ms=$(ms_until_ended "$app_pid" 5)
+  echo "        SIG$signal to process gone: $ms ms"
+  check "SIG$signal ends the program within 1.5 s" [ "$ms" -lt 1500 ]
+  check "  and a fresh xclip reads the code" [ "$(clipboard)" = "#FFFFFF" ]
+done
+
+forget_clipboard
+start_and_copy "$pigmora"
+xdotool key F1
+sleep 0.5
+kill -TERM "$app_pid"
+check "SIGTERM with the About box open ends the program too" [ "$(ms_until_ended "$app_pid" 5)" -lt 1500 ]
+check "  and the code is kept" [ "$(clipboard)" = "#FFFFFF" ]
+
+# Started with hang-ups ignored (nohup), the program keeps running through one.
+start_app '^Pigmora\.$' env --ignore-signal=HUP "$pigmora"
+sleep 0.5
+kill -HUP "$app_pid"
+sleep 0.5
+check "a hang-up ignored from the start stays ignored" alive "$app_pid"
+stop_app
+
+# The program's output in a pipe: the pipeline ends with the program, not with the holder.
+forget_clipboard
+start_and_copy bash -c "'$pigmora' 2>&1 | cat"
+xdotool key End
+ms=$(ms_until_ended "$app_pid" 5)
+echo "        End to the end of 'pigmora 2>&1 | cat': $ms ms"
+check "a pipeline from the program ends within a second of End" [ "$ms" -lt 1000 ]
+check "  and the code is kept" [ "$(clipboard)" = "#FFFFFF" ]
+
+# A holder that starts late finds another program's newer copy: that copy stays.
+forget_clipboard
+start_and_copy env PIGMORA_TEST_HOLDER_DELAY_MS=2500 "$pigmora"
+xdotool key End
+ms=$(ms_until_ended "$app_pid" 5)
+check "with a late holder the program still ends within 1.5 s" [ "$ms" -lt 1500 ]
+echo newer | xclip -quiet -selection clipboard >/dev/null 2>&1 &
+newer=$!
+sleep 3
+check "a copy made before the late holder starts is not replaced" [ "$(clipboard)" = "newer" ]
+check "  and the late holder has gone" [ "$(holders)" -eq 0 ]
+kill "$newer" 2>/dev/null
+
+start_manager() { # silent or saving
+  local out
+  out=$(mktemp)
+  "$manager_stub" "$1" >"$out" 2>/dev/null &
+  manager_pid=$!
+  desktop_pids+=("$manager_pid")
+  for _ in $(seq 100); do grep -q ready "$out" && break; sleep 0.05; done
+  rm -f "$out"
+}
+
+# A clipboard manager that never answers costs at most about a second, and loses nothing.
+forget_clipboard
+start_manager silent
+start_and_copy "$pigmora"
+xdotool key End
+ms=$(ms_until_ended "$app_pid" 10)
+echo "        End to process gone beside a silent clipboard manager: $ms ms"
+check "beside a silent clipboard manager the program ends within 1.5 s" [ "$ms" -lt 1500 ]
+sleep 1.5
+check "  and the code is still pasted after the manager's second" [ "$(clipboard)" = "#FFFFFF" ]
+check "  from the holder" [ "$(holders)" -eq 1 ]
+kill "$manager_pid"
+forget_clipboard
+
+# A manager that answers takes the code over, as it does for every program.
+start_manager saving
+start_and_copy "$pigmora"
+xdotool key End
+ms=$(ms_until_ended "$app_pid" 10)
+check "beside a clipboard manager that answers the program ends within 1.5 s" [ "$ms" -lt 1500 ]
+sleep 1
+check "  the manager serves the code" [ "$(clipboard)" = "#FFFFFF" ]
+check "  and no holder stays" [ "$(holders)" -eq 0 ]
+kill "$manager_pid"
+forget_clipboard
+
+# The window manager's close request ends the program also while a tooltip shows.
+close_under_tooltip() { # x y: client position of a control with a tooltip
+  start_and_copy "$pigmora"
+  local main=$app_window windows
+  client_geometry "$main"
+  windows=$(xwininfo -root -children | grep -c '^ *0x')
+  xdotool mousemove $((win_x + $1)) $((win_y + $2))
+  for _ in $(seq 40); do
+    [ "$(xwininfo -root -children | grep -c '^ *0x')" -gt "$windows" ] && break
+    sleep 0.05
+  done
+  tooltip_shown=$([ "$(xwininfo -root -children | grep -c '^ *0x')" -gt "$windows" ] && echo yes)
+  request_close "$main"
+  ms=$(ms_until_ended "$app_pid" 5)
+}
+closed_under_tooltip() { [ "$tooltip_shown" = yes ] && [ "$ms" -lt 1500 ]; }
+for place in "100 52:the hue slider" "300 52:the hue field" "320 210:the Copy button" \
+  "100 200:the preview" "100 150:the gamma slider"; do
+  close_under_tooltip ${place%%:*}
+  check "a close request with the tooltip of ${place#*:} up ends the program" closed_under_tooltip
+  stop_app
+done
+check "  and the code is kept" [ "$(clipboard)" = "#FFFFFF" ]
+
+finish
