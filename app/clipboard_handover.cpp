@@ -6,7 +6,7 @@
 #include <QGuiApplication>
 #include <QThread>
 
-#include <xcb/xcb.h>
+#include "xcb_helpers.h"
 
 #include <fcntl.h>
 #include <grp.h>
@@ -47,16 +47,9 @@ xcb_connection_t *Connection() {
 }
 
 xcb_window_t ClipboardOwner(xcb_connection_t *c) {
-  const char name[] = "CLIPBOARD";
-  std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
-      xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof name - 1, name), nullptr),
-      &std::free);
-  if (!atom)
-    return XCB_WINDOW_NONE;
-  std::unique_ptr<xcb_get_selection_owner_reply_t, decltype(&std::free)> owner(
-      xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, atom->atom), nullptr),
-      &std::free);
-  return owner ? owner->owner : xcb_window_t(XCB_WINDOW_NONE);
+  const xcb_atom_t clipboard = pigmora::xcb::Intern(c, "CLIPBOARD");
+  return clipboard == XCB_ATOM_NONE ? xcb_window_t(XCB_WINDOW_NONE)
+                                    : pigmora::xcb::SelectionOwner(c, clipboard);
 }
 
 // The display the program is connected to, as it was opened: the holder must serve that

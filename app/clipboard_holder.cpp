@@ -12,7 +12,7 @@
 // runs, is offered the text; if it does not confirm within about a second, the holder keeps
 // the text itself. It serves the text to whoever asks and ends when another program takes
 // the clipboard or the display closes, so that at most one ever runs.
-#include <xcb/xcb.h>
+#include "xcb_helpers.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -41,10 +41,9 @@ constexpr std::size_t kMaxText = 64 * 1024;
 constexpr auto kReadTimeout = std::chrono::seconds(5);
 constexpr auto kManagerTimeout = std::chrono::seconds(1);
 
-struct FreeDeleter {
-  void operator()(void *p) const { std::free(p); }
-};
-template <typename T> using Reply = std::unique_ptr<T, FreeDeleter>;
+using pigmora::xcb::Intern;
+using pigmora::xcb::Reply;
+using pigmora::xcb::SelectionOwner;
 
 int MillisecondsUntil(Clock::time_point deadline) {
   const auto left =
@@ -141,18 +140,6 @@ void Report(bool holding) {
   const char answer = holding ? '1' : '0';
   [[maybe_unused]] const ssize_t written = write(STDOUT_FILENO, &answer, 1);
   OnDevNull(STDOUT_FILENO);
-}
-
-xcb_atom_t Intern(xcb_connection_t *c, const char *name) {
-  Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
-      c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr));
-  return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-}
-
-xcb_window_t SelectionOwner(xcb_connection_t *c, xcb_atom_t selection) {
-  Reply<xcb_get_selection_owner_reply_t> owner(
-      xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection), nullptr));
-  return owner ? owner->owner : xcb_window_t(XCB_WINDOW_NONE);
 }
 
 struct Atoms {

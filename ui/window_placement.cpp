@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include <xcb/xcb.h>
+#include "xcb_helpers.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -15,20 +15,13 @@
 
 namespace {
 
-struct FreeDeleter {
-  void operator()(void *p) const { std::free(p); }
-};
-template <typename T> using XcbReply = std::unique_ptr<T, FreeDeleter>;
+using pigmora::xcb::Reply;
 
-xcb_atom_t Atom(xcb_connection_t *c, const char *name) {
-  XcbReply<xcb_intern_atom_reply_t> reply(
-      xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::strlen(name), name), nullptr));
-  return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-}
+using pigmora::xcb::Intern;
 
 bool WindowManagerSupports(xcb_connection_t *c, xcb_window_t root, xcb_atom_t atom) {
-  const xcb_atom_t supported = Atom(c, "_NET_SUPPORTED");
-  XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+  const xcb_atom_t supported = Intern(c, "_NET_SUPPORTED");
+  Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
       c, xcb_get_property(c, 0, root, supported, XCB_ATOM_ATOM, 0, 4096), nullptr));
   if (!reply || reply->format != 32)
     return false;
@@ -39,7 +32,7 @@ bool WindowManagerSupports(xcb_connection_t *c, xcb_window_t root, xcb_atom_t at
 
 bool ReadFrameExtents(xcb_connection_t *c, xcb_window_t window, xcb_atom_t extents,
                       QMargins &margins) {
-  XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+  Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
       c, xcb_get_property(c, 0, window, extents, XCB_ATOM_CARDINAL, 0, 4), nullptr));
   if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) != 16)
     return false;
@@ -68,8 +61,8 @@ bool Prepare(QWidget *window, FrameQuery &query, xcb_atom_t &request, xcb_window
     return false;
   query.window = static_cast<xcb_window_t>(window->winId());
   root = xcb_setup_roots_iterator(xcb_get_setup(query.connection)).data->root;
-  request = Atom(query.connection, "_NET_REQUEST_FRAME_EXTENTS");
-  query.extents = Atom(query.connection, "_NET_FRAME_EXTENTS");
+  request = Intern(query.connection, "_NET_REQUEST_FRAME_EXTENTS");
+  query.extents = Intern(query.connection, "_NET_FRAME_EXTENTS");
   return WindowManagerSupports(query.connection, root, request);
 }
 
@@ -104,7 +97,7 @@ QMargins PredictFrameMargins(QWidget *window) {
   // The request was checked and sent already; only the answer is left to read.
   auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
   const FrameQuery query{x11->connection(), static_cast<xcb_window_t>(window->winId()),
-                         Atom(x11->connection(), "_NET_FRAME_EXTENTS")};
+                         Intern(x11->connection(), "_NET_FRAME_EXTENTS")};
   using Clock = std::chrono::steady_clock;
   const auto deadline = Clock::now() + std::chrono::milliseconds(200);
   QMargins margins;

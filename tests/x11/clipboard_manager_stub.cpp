@@ -5,7 +5,7 @@
 //                                   it has it, and serves it once the owner has gone
 //
 // Prints "ready" once it owns CLIPBOARD_MANAGER; runs until killed or the display closes.
-#include <xcb/xcb.h>
+#include "xcb_helpers.h"
 
 #include <poll.h>
 
@@ -18,25 +18,14 @@
 
 namespace {
 
-struct FreeDeleter {
-  void operator()(void *p) const { std::free(p); }
-};
-template <typename T> using Reply = std::unique_ptr<T, FreeDeleter>;
+using pigmora::xcb::Reply;
 
 xcb_connection_t *c;
 xcb_window_t window;
 
-xcb_atom_t Intern(const char *name) {
-  Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
-      c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr));
-  return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-}
+xcb_atom_t Intern(const char *name) { return pigmora::xcb::Intern(c, name); }
 
-xcb_window_t Owner(xcb_atom_t selection) {
-  Reply<xcb_get_selection_owner_reply_t> reply(
-      xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection), nullptr));
-  return reply ? reply->owner : xcb_window_t(XCB_WINDOW_NONE);
-}
+xcb_window_t Owner(xcb_atom_t selection) { return pigmora::xcb::SelectionOwner(c, selection); }
 
 void Notify(const xcb_selection_request_event_t &request, xcb_atom_t property) {
   xcb_selection_notify_event_t notify{};
