@@ -96,10 +96,11 @@ class CommandsTest : public QObject {
   // Returns what the opened window showed, if anything.
   QString pressCommand(int key, Qt::KeyboardModifiers mods) {
     QString seen;
-    if (key == Qt::Key_F1 || (key == Qt::Key_W && mods == Qt::ShiftModifier)) {
+    const bool pick = key == Qt::Key_P && mods == Qt::ControlModifier;
+    if (key == Qt::Key_F1 || (key == Qt::Key_W && mods == Qt::ShiftModifier) || pick) {
       whenModal([&seen](QWidget *modal) {
         if (auto *box = qobject_cast<QMessageBox *>(modal)) {
-          seen = box->windowTitle();
+          seen = box->windowTitle() + QLatin1Char(' ') + box->text();
           box->button(QMessageBox::Ok)->click();
         } else if (auto *palette = qobject_cast<TForm3 *>(modal)) {
           seen = QStringLiteral("palette");
@@ -108,6 +109,9 @@ class CommandsTest : public QObject {
       });
     }
     press(key, mods); // returns once the modal window is answered
+    // Offscreen there is no screen to read: the pick's error box comes up after the key.
+    if (pick)
+      (void)QTest::qWaitFor([&seen] { return !seen.isEmpty(); }); // checked by the caller
     return seen;
   }
 
@@ -118,14 +122,14 @@ private slots:
     form.reset();
   }
 
-  void contextMenuHoldsTheTenEntriesInOrder() {
+  void contextMenuHoldsItsEntriesInOrder() {
     QStringList entries;
     for (QAction *a : form->PopupMenu1->actions())
       entries << (a->isSeparator() ? QStringLiteral("-")
                                    : a->text() + " " + a->shortcut().toString());
     QCOMPARE(entries, (QStringList{"&Copy Ctrl+C", "On &Top Ctrl+T", "&Sample Shift+S", "-",
                                    "&W3 Colour Shift+W", "Ne&gative Ctrl+N", "&Randome Ctrl+R",
-                                   "-", "&About F1", "E&xit End"}));
+                                   "&Pick Ctrl+P", "-", "&About F1", "E&xit End"}));
   }
 
   void rightClickInAFieldOpensTheWindowsMenu() {
@@ -203,6 +207,7 @@ private slots:
         {Qt::Key_W, Qt::ShiftModifier, "palette"},
         {Qt::Key_N, Qt::ControlModifier, "negative"},
         {Qt::Key_R, Qt::ControlModifier, "random"},
+        {Qt::Key_P, Qt::ControlModifier, "pick"},
         {Qt::Key_F1, Qt::NoModifier, "about"},
         {Qt::Key_End, Qt::NoModifier, "exit"},
     };
@@ -236,8 +241,12 @@ private slots:
       QCOMPARE(code(), codeBefore == "#000000" ? QStringLiteral("#FFFFFF") : QString());
     } else if (command == "random") {
       QVERIFY(code() != codeBefore);
+    } else if (command == "pick") {
+      QVERIFY2(seen.startsWith(QLatin1String("Pigmora. The desktop offers no colour picking.")),
+               qPrintable(seen));
+      QCOMPARE(code(), codeBefore);
     } else if (command == "about") {
-      QCOMPARE(seen, QStringLiteral("About me."));
+      QCOMPARE(seen, QStringLiteral("About me. ") + form->aboutText());
     } else if (command == "exit") {
       QCOMPARE(terminated, 1);
     }

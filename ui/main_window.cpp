@@ -11,6 +11,7 @@
 #include "preview.h"
 #include "preview_panel.h"
 #include "sample_window.h"
+#include "screen_picker.h"
 #include "spin_arrows.h"
 #include "tab_frame.h"
 #include "window_mouse.h"
@@ -87,6 +88,7 @@ const MenuItem kMenuItems[] = {
     {&TForm1::W3Colour1, "&W3 Colour", Qt::SHIFT | Qt::Key_W, &TForm1::Button3Click},
     {&TForm1::Negative1, "Ne&gative", Qt::CTRL | Qt::Key_N, &TForm1::Negative1Click},
     {&TForm1::Randome1, "&Randome", Qt::CTRL | Qt::Key_R, &TForm1::Button4Click},
+    {&TForm1::Pick1, "&Pick", Qt::CTRL | Qt::Key_P, &TForm1::Pick1Click},
     {nullptr, nullptr, {}, nullptr}, // N1
     {&TForm1::About1, "&About", QKeyCombination(Qt::Key_F1), &TForm1::About1Click},
     {&TForm1::Exit1, "E&xit", QKeyCombination(Qt::Key_End), &TForm1::Exit1Click},
@@ -521,6 +523,29 @@ void TForm1::Button4Click() {
   SetColour(rgb[0], rgb[1], rgb[2]);
 }
 
+void TForm1::Pick1Click() {
+  if (!Picker) {
+    Picker = new ScreenPicker(this);
+    connect(Picker, &ScreenPicker::picked, this, [this](QColor colour) {
+      const int rgb[3] = {colour.red(), colour.green(), colour.blue()};
+      for (int k = 0; k < 3; ++k)
+        SetRgbComponent(k, rgb[k]);
+      SetColour(rgb[0], rgb[1], rgb[2]);
+    });
+    // The timer waits for the pick as for a modal window; the pick itself does not block.
+    connect(Picker, &ScreenPicker::finished, this, [this] {
+      --ModalsOpen;
+      if (OnTop && ModalsOpen == 0)
+        Timer1->start();
+    });
+  }
+  if (Picker->isPicking())
+    return;
+  Timer1->stop();
+  ++ModalsOpen;
+  Picker->start();
+}
+
 void TForm1::Negative1Click() {
   const pigmora::Triple negative{255 - Colour.Rgb[0], 255 - Colour.Rgb[1], 255 - Colour.Rgb[2]};
   for (int k = 0; k < 3; ++k)
@@ -543,7 +568,8 @@ void TForm1::StayOTClick() {
   StayOT->setText(on ? QStringLiteral("On &Top") : QStringLiteral("&Normal"));
   if (on) {
     RaiseToTop();
-    Timer1->start();
+    if (ModalsOpen == 0) // a pick from the portal leaves this window free meanwhile
+      Timer1->start();
   }
 }
 

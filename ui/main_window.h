@@ -18,6 +18,7 @@ class QMenu;
 class QPushButton;
 class QSlider;
 class QTimer;
+class ScreenPicker;
 class SpinArrows;
 class TabFrame;
 struct ModelTab;
@@ -54,6 +55,8 @@ public:
   void Button2Click();
   void Button3Click();
   void Button4Click();
+  // Picks a colour from anywhere on the screen.
+  void Pick1Click();
   void Negative1Click();
   void StayOTClick();
   void About1Click();
@@ -92,6 +95,7 @@ public:
   QAction *W3Colour1;
   QAction *Negative1;
   QAction *Randome1;
+  QAction *Pick1;
   QAction *About1;
   QAction *Exit1;
 
@@ -146,9 +150,10 @@ private:
   pigmora::ColourState Colour;
   bool Updating = false;
   bool OnTop = true;
-  int ModalsOpen = 0; // About boxes and palettes open now, one inside another at times
+  int ModalsOpen = 0; // About boxes, palettes and picks open now, one inside another at times
   QString AboutText;
   CommandKeys *commandKeys_ = nullptr;
+  ScreenPicker *Picker = nullptr; // made on the first pick
   QMargins FrameMargins;
   std::mt19937 Random;
 };

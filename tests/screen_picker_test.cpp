@@ -1,0 +1,210 @@
+// Picking a colour through the desktop portal, against a fake portal on a private session
+// bus (the test runs under dbus-run-session). Offscreen there is no X server to read, so
+// the portal is the only way a colour comes in.
+#include "edit_field.h"
+#include "look.h"
+#include "main_window.h"
+#include "window_driver.h"
+#include "preview.h"
+#include "preview_panel.h"
+#include "sample_window.h"
+#include "screen_picker.h"
+
+#include <QDBusConnection>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+class ScreenPickerTest : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<TForm1> form;
+  std::unique_ptr<TForm2> sample;
+  QProcess portal;
+  QString portalOutput;
+  QString boxText;
+  QMessageBox::Icon boxIcon = QMessageBox::NoIcon;
+  int boxes = 0;
+
+  QString code() const { return form->Edit7->text(); }
+
+  static void press(int key, Qt::KeyboardModifiers mods) {
+    QTest::keyClick(static_cast<QWidget *>(nullptr), Qt::Key(key), mods);
+  }
+  static void pressPick() { press(Qt::Key_P, Qt::ControlModifier); }
+
+  void startPortal(const QStringList &arguments) {
+    portal.setProgram(QStringLiteral(FAKE_PORTAL));
+    portal.setArguments(arguments);
+    portal.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    portal.start();
+    QVERIFY(portal.waitForStarted());
+    QVERIFY(QTest::qWaitFor([this] {
+      portal.waitForReadyRead(50);
+      portalOutput += QString::fromUtf8(portal.readAllStandardOutput());
+      return portalOutput.contains(QLatin1String("ready\n"));
+    }));
+  }
+
+  QStringList portalLines() {
+    portalOutput += QString::fromUtf8(portal.readAllStandardOutput());
+    return portalOutput.split(QLatin1Char('\n'));
+  }
+  // The PickColor calls the portal has seen so far.
+  QStringList calls() { return portalLines().filter(QRegularExpression("^PickColor")); }
+  bool portalSaid(const char *line) { return portalLines().contains(QLatin1String(line)); }
+
+  // Answers every error box as it comes up, noting what it said.
+  void answerBoxes() {
+    auto *poll = new QTimer(form.get());
+    poll->setInterval(5);
+    connect(poll, &QTimer::timeout, this, [this] {
+      auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+      if (!box || !box->isVisible())
+        return;
+      ++boxes;
+      boxText = box->text();
+      boxIcon = box->icon();
+      QCOMPARE(box->windowTitle(), QStringLiteral("Pigmora."));
+      box->button(QMessageBox::Ok)->click();
+    });
+    poll->start();
+  }
+
+  // Presses Ctrl+P in a field and waits until the pick has ended.
+  void pickFromAField() {
+    form->RowFields[1]->setFocus(Qt::OtherFocusReason);
+    pressPick();
+    auto *picker = form->findChild<ScreenPicker *>();
+    QVERIFY(picker);
+    QTRY_VERIFY_WITH_TIMEOUT(!picker->isPicking(), 10000);
+  }
+
+private slots:
+  void initTestCase() {
+    if (!QDBusConnection::sessionBus().isConnected())
+      QSKIP("needs a session bus: run it under dbus-run-session");
+    qputenv("WAYLAND_DISPLAY", "wayland-pigmora-test");
+  }
+
+  void init() {
+    form = std::make_unique<TForm1>();
+    sample = std::make_unique<TForm2>();
+    form->Terminate = [] {};
+    QVERIFY(testing_support::Activate(form.get()));
+    QTRY_COMPARE(QApplication::activeWindow(), form.get());
+    form->SetColour(200, 100, 50);
+    boxes = 0;
+    boxText.clear();
+    portalOutput.clear();
+    answerBoxes();
+  }
+
+  void cleanup() {
+    if (portal.state() != QProcess::NotRunning) {
+      portal.kill();
+      portal.waitForFinished();
+    }
+    sample.reset();
+    form.reset();
+  }
+
+  void portalAnswers_data() {
+    QTest::addColumn<QStringList>("portalArguments"); // none: no portal on the bus
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<bool>("errorBox");
+    const QString unchanged = QStringLiteral("#C86432");
+    // The portal answers at once: the answer must not slip past before it is listened for.
+    QTest::newRow("0.2, 0.4, 0.6 is #336699")
+        << QStringList{"--colour", "0.2,0.4,0.6"} << "#336699" << false;
+    QTest::newRow("components round to the nearest")
+        << QStringList{"--colour", "0.5,0.998,0.002"} << "#80FE01" << false;
+    QTest::newRow("components held to 0..1")
+        << QStringList{"--colour", "1.5,-0.25,1"} << "#FF00FF" << false;
+    QTest::newRow("cancelled changes nothing")
+        << QStringList{"--response", "1"} << unchanged << false;
+    QTest::newRow("response 2 is an error")
+        << QStringList{"--response", "2"} << unchanged << true;
+    QTest::newRow("an answer without a colour is an error")
+        << QStringList{"--colour", "none"} << unchanged << true;
+    QTest::newRow("no portal on the bus is an error") << QStringList{} << unchanged << true;
+  }
+
+  void portalAnswers() {
+    QFETCH(QStringList, portalArguments);
+    QFETCH(QString, code);
+    QFETCH(bool, errorBox);
+    if (!portalArguments.isEmpty())
+      startPortal(portalArguments);
+
+    pickFromAField();
+    QCOMPARE(this->code(), code);
+    QCOMPARE(boxes, errorBox ? 1 : 0);
+    if (errorBox) {
+      QVERIFY2(boxText.startsWith(QLatin1String("The desktop offers no colour picking.")),
+               qPrintable(boxText));
+      QCOMPARE(boxIcon, QMessageBox::Critical);
+    }
+    if (!portalArguments.isEmpty()) {
+      const QStringList seen = calls();
+      QCOMPARE(seen.size(), 1);
+      QVERIFY2(seen[0].endsWith(QLatin1String(" pigmora1")), qPrintable(seen[0])); // the token
+    }
+    // As a palette choice: the code, the preview and the sample window's target.
+    const pigmora::Triple rgb = form->colourState().Rgb;
+    QCOMPARE(QString::fromStdString(pigmora::HexCode(rgb[0], rgb[1], rgb[2])), code);
+    QCOMPARE(form->Panel1->colour(), PaintedColour(rgb[0], rgb[1], rgb[2], form->gamma()));
+    QCOMPARE(sample->sampleText(), rgb);
+    QVERIFY(form->timer()->isActive()); // back on after the pick
+  }
+
+  // The portal is slow to reply and slower to answer: meanwhile the window paints, the
+  // timer rests (stay-on-top switched off and on too), and another Ctrl+P asks nothing more.
+  void waitingLeavesTheEventLoopRunning() {
+    startPortal({"--reply-delay", "1500", "--answer-delay", "1500"});
+    QSignalSpy painted(form->Panel1, &PreviewPanel::painted);
+    pressPick();
+    QVERIFY(!form->timer()->isActive());
+    form->Panel1->update();
+    QTRY_VERIFY(painted.count() > 0);
+    QVERIFY2(!portalSaid("replied"), "painted only after the portal's reply");
+
+    QTRY_VERIFY_WITH_TIMEOUT(portalSaid("replied"), 10000);
+    painted.clear();
+    form->Panel1->update();
+    QTRY_VERIFY(painted.count() > 0);
+    pressPick();
+    press(Qt::Key_T, Qt::ControlModifier); // stay-on-top off and on again: still waiting
+    press(Qt::Key_T, Qt::ControlModifier);
+    QVERIFY(form->onTop());
+    QVERIFY(!form->timer()->isActive());
+    QVERIFY2(!portalSaid("answered"), "painted only after the portal's answer");
+    QCOMPARE(code(), QStringLiteral("#C86432"));
+
+    QTRY_COMPARE_WITH_TIMEOUT(code(), QStringLiteral("#336699"), 10000);
+    QTRY_VERIFY(form->timer()->isActive());
+    QCOMPARE(calls().size(), 1);
+    QCOMPARE(boxes, 0);
+
+    pressPick(); // once it has answered, the next Ctrl+P asks again
+    QTRY_COMPARE(calls().size(), 2);
+  }
+
+  void timerStaysOffAfterAPickWhenNotOnTop() {
+    startPortal({"--response", "1"});
+    press(Qt::Key_T, Qt::ControlModifier);
+    QVERIFY(!form->onTop());
+    pickFromAField();
+    QCOMPARE(calls().size(), 1);
+    QVERIFY(!form->timer()->isActive());
+  }
+};
+
+QTEST_MAIN(ScreenPickerTest)
+#include "screen_picker_test.moc"

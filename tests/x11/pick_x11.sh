@@ -1,0 +1,221 @@
+#!/usr/bin/env bash
+# Picking a colour from the screen with the real program: on an X server (a board of known
+# pixels, read back through the code field and the clipboard) at scale 1, at scale 2, at
+# 192 dpi and on two monitors; then through a stand-in desktop portal on a private session
+# bus, as in a Wayland session.
+#   pick_x11.sh PIGMORA PICK_BOARD FAKE_PORTAL
+set -u
+pigmora=$(readlink -f "$1")
+board=$(readlink -f "$2")
+portal=$(readlink -f "$3")
+here=$(dirname "$0")
+. "$here/x11_lib.sh"
+command -v dbus-daemon >/dev/null || { echo "needs dbus-daemon"; exit 77; }
+start_desktop
+shot=$(mktemp --suffix=.png)
+portal_out=$(mktemp)
+trap 'kill "${desktop_pids[@]}" 2>/dev/null; wait 2>/dev/null; rm -f "$shot" "$portal_out"' EXIT
+
+"$board" 0 0 &
+desktop_pids+=($!)
+
+board_code() { printf '#%02X%02X5A' "$1" "$2"; } # the board's pixel at x, y
+copied() {
+  xdotool key --clearmodifiers ctrl+c
+  sleep 0.2
+  xclip -o -selection clipboard
+}
+both_free() { "$board" --grab >/dev/null; }
+both_held() { ! "$board" --grab >/dev/null; }
+magnifier() { xdotool search --onlyvisible --name '^Pigmora\. Magnifier$' 2>/dev/null | head -n 1; }
+magnifier_comes_up() {
+  for _ in $(seq 40); do [ -n "$(magnifier)" ] && return 0; sleep 0.05; done
+  return 1
+}
+pick_starts() {
+  xdotool key ctrl+p
+  magnifier_comes_up
+}
+pick_ended() {
+  for _ in $(seq 40); do [ -z "$(magnifier)" ] && both_free && return 0; sleep 0.05; done
+  return 1
+}
+
+# The magnifier lies inside [left, right) x [0, 768) and clear of the 15 x 15 device pixels
+# around the hotspot x, y.
+magnifier_placed() { # x y left right
+  local m
+  m=$(magnifier)
+  client_geometry "$m" || return 1
+  [ "$win_x" -ge "$3" ] && [ $((win_x + win_w)) -le "$4" ] &&
+    [ "$win_y" -ge 0 ] && [ $((win_y + win_h)) -le 768 ] || return 1
+  [ "$win_x" -gt $(($1 + 7)) ] || [ $((win_x + win_w)) -le $(($1 - 7)) ] ||
+    [ "$win_y" -gt $(($2 + 7)) ] || [ $((win_y + win_h)) -le $(($2 - 7)) ]
+}
+
+# The colour the magnifier shows in a cell, by its column and row from the centre one.
+magnifier_cell() { # scale dx dy
+  local m s=$1 cell
+  m=$(magnifier)
+  client_geometry "$m"
+  cell=$((8 * s))
+  import -window root "$shot"
+  convert "$shot" -format '#%[hex:p{'$((win_x + s + (7 + $2) * cell + cell / 2))','$((win_y + s + (7 + $3) * cell + cell / 2))'}]' info:
+}
+
+# $1: a name for the run; the rest: how to start Pigmora.
+picks() {
+  local run=$1 s=$2
+  shift 2
+  start_app '^Pigmora\.$' "$@"
+  local main=$app_window
+  sleep 0.5
+
+  xdotool mousemove 37 81
+  check "[$run] Ctrl+P brings up the magnifier" pick_starts
+  check "[$run] and takes the pointer and the keyboard" both_held
+  xdotool mousemove 60 90
+  sleep 0.3
+  check "[$run] the magnifier shows the pixel under the pointer in the middle" \
+    [ "$(magnifier_cell "$s" 0 0)" = "$(board_code 60 90)" ]
+  check "[$run]   its right neighbour beside it" [ "$(magnifier_cell "$s" 1 0)" = "$(board_code 61 90)" ]
+  check "[$run]   and the one seven pixels up at the top" \
+    [ "$(magnifier_cell "$s" 0 -7)" = "$(board_code 60 83)" ]
+  xdotool mousemove 37 81 click 1
+  check "[$run] a click ends the pick and lets go of both" pick_ended
+  check "[$run] and takes the pixel under the pointer" [ "$(copied)" = "$(board_code 37 81)" ]
+
+  xdotool mousemove 100 100
+  pick_starts
+  xdotool key Right Right Down shift+Right shift+Down Left
+  sleep 0.2
+  xdotool key Return
+  check "[$run] Return ends the pick" pick_ended
+  check "[$run] arrows move one device pixel, Shift ten" [ "$(copied)" = "$(board_code 111 111)" ]
+
+  xdotool mousemove 200 30
+  pick_starts
+  xdotool key space
+  check "[$run] Space ends the pick" pick_ended
+  check "[$run] and takes the pixel too" [ "$(copied)" = "$(board_code 200 30)" ]
+
+  pick_starts
+  xdotool mousemove 10 10
+  sleep 0.2
+  xdotool key Escape
+  check "[$run] Esc ends the pick" pick_ended
+  check "[$run] and changes nothing" [ "$(copied)" = "$(board_code 200 30)" ]
+  pick_starts
+  xdotool mousemove 10 10 click 3
+  check "[$run] a right click ends the pick" pick_ended
+  check "[$run] and changes nothing" [ "$(copied)" = "$(board_code 200 30)" ]
+
+  pick_starts
+  local corner
+  for corner in "0 0" "1023 0" "0 767" "1023 767" "600 767"; do
+    # shellcheck disable=SC2086
+    xdotool mousemove $corner
+    sleep 0.3
+    # shellcheck disable=SC2086
+    check "[$run] at $corner the magnifier stays on the screen, clear of the pointer" \
+      magnifier_placed $corner 0 1024
+  done
+  xdotool key Escape
+  pick_ended
+
+  # Pigmora's own preview: the teal ground of the third sample at the panel's top.
+  client_geometry "$main"
+  if [ "$run" = "scale 1" ]; then
+    xdotool mousemove $((win_x + 100)) $((win_y + 150)) click 3
+    sleep 0.4
+    xdotool key p
+    check "[$run] the menu's Pick item starts a pick too, once the menu has let go" \
+      magnifier_comes_up
+    xdotool key Escape
+    pick_ended
+  fi
+  xdotool mousemove $((win_x + 142 * s)) $((win_y + 178 * s))
+  pick_starts
+  xdotool click 1
+  pick_ended
+  check "[$run] a pick over Pigmora's own window takes its pixel" [ "$(copied)" = "#008080" ]
+
+  stop_app
+}
+
+picks "scale 1" 1 "$pigmora"
+
+# Another program holds the pointer: an error box says so, and nothing stays taken.
+start_app '^Pigmora\.$' "$pigmora"
+sleep 0.5
+xdotool key ctrl+r
+before=$(copied)
+"$board" --hold-pointer >/dev/null &
+holder=$!
+sleep 0.3
+xdotool key ctrl+p
+sleep 1.5
+check "[busy] with the pointer held elsewhere, Ctrl+P brings up an error box" \
+  [ "$(xdotool search --onlyvisible --pid "$app_pid" --name '^Pigmora\.$' | wc -l)" -eq 2 ]
+kill "$holder"
+wait "$holder" 2>/dev/null
+xdotool key Return
+sleep 0.3
+check "[busy] which closes" \
+  [ "$(xdotool search --onlyvisible --pid "$app_pid" --name '^Pigmora\.$' | wc -l)" -eq 1 ]
+check "[busy] with the colour as it was" [ "$(copied)" = "$before" ]
+check "[busy] and nothing left taken" both_free
+stop_app
+picks "scale 2" 2 env QT_SCALE_FACTOR=2 "$pigmora"
+echo "Xft.dpi: 192" | xrdb -merge
+picks "192 dpi" 2 "$pigmora"
+xrdb -remove
+
+# Two monitors side by side on one X screen: each keeps the magnifier on itself.
+if command -v xrandr >/dev/null; then
+  xrandr --setmonitor left 512/135x768/203+0+0 screen >/dev/null
+  xrandr --setmonitor right 512/135x768/203+512+0 none >/dev/null
+  "$board" 600 0 &
+  desktop_pids+=($!)
+  start_app '^Pigmora\.$' "$pigmora"
+  sleep 0.5
+  xdotool mousemove 500 300
+  pick_starts
+  sleep 0.3
+  check "[two monitors] at the left one's right edge the magnifier stays on it" \
+    magnifier_placed 500 300 0 512
+  xdotool mousemove 515 300
+  sleep 0.3
+  check "[two monitors] at the right one's left edge it stays on that one" \
+    magnifier_placed 515 300 512 1024
+  xdotool mousemove $((600 + 37)) 81 click 1
+  pick_ended
+  check "[two monitors] a pick on the right monitor takes its pixel" \
+    [ "$(copied)" = "$(board_code 37 81)" ]
+  stop_app
+else
+  echo "skip    two monitors: needs xrandr (x11-xserver-utils)"
+fi
+
+# A Wayland session: Pigmora asks the portal and takes nothing itself.
+read -r bus_address bus_pid < <(dbus-daemon --session --fork --print-address=1 --print-pid=1 |
+  tr '\n' ' ')
+desktop_pids+=("$bus_pid")
+DBUS_SESSION_BUS_ADDRESS=$bus_address "$portal" --answer-delay 500 >"$portal_out" &
+desktop_pids+=($!)
+for _ in $(seq 100); do grep -q ready "$portal_out" && break; sleep 0.05; done
+start_app '^Pigmora\.$' env WAYLAND_DISPLAY=wayland-pigmora-test \
+  DBUS_SESSION_BUS_ADDRESS="$bus_address" "$pigmora"
+main=$app_window
+sleep 0.5
+xdotool key ctrl+p
+sleep 0.2
+check "[portal] Ctrl+P asks the portal, naming the main window as the parent" \
+  grep -qx "PickColor $(printf 'x11:%x' "$main") pigmora1" "$portal_out"
+check "[portal] and grabs nothing itself" both_free
+check "[portal] and shows no magnifier" [ -z "$(magnifier)" ]
+sleep 0.8
+check "[portal] the portal's colour becomes the code" [ "$(copied)" = "#336699" ]
+stop_app
+
+finish

@@ -1,0 +1,85 @@
+#include "magnifier.h"
+
+#include "look.h"
+#include "preview.h"
+
+#include <QPainter>
+#include <QScreen>
+
+#include <cmath>
+
+namespace {
+
+constexpr int kMinimumZoom = 8; // device pixels per shown pixel, at least
+constexpr int kBorder = 1;
+constexpr int kGap = 20; // from the hotspot to the nearest edge of the window, logical
+
+} // namespace
+
+Magnifier::Magnifier()
+    : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::BypassWindowManagerHint |
+                           Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus),
+      pixels_(kSpan, kSpan, QImage::Format_ARGB32) {
+  setWindowTitle(QStringLiteral("Pigmora. Magnifier"));
+  setAttribute(Qt::WA_ShowWithoutActivating);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setFont(GothicFont(12, true));
+  pixels_.fill(Qt::transparent);
+  fitCells(1.0);
+}
+
+void Magnifier::fitCells(qreal devicePixelRatio) {
+  const int cell = std::max(kMinimumZoom, int(std::ceil(kMinimumZoom / devicePixelRatio)));
+  if (cell == cell_)
+    return;
+  cell_ = cell;
+  const int side = kSpan * cell_ + 2 * kBorder;
+  setFixedSize(side, side + fontMetrics().height() + 4);
+}
+
+void Magnifier::showPixels(const QImage &pixels) {
+  pixels_ = pixels;
+  repaint();
+}
+
+void Magnifier::placeBeside(QPoint hotspot, const QScreen *screen) {
+  fitCells(screen->devicePixelRatio());
+  const QRect area = screen->geometry();
+  // Below and to the right of the pointer, or across it where that would leave the screen.
+  int x = hotspot.x() + kGap;
+  if (x + width() > area.x() + area.width())
+    x = hotspot.x() - kGap - width();
+  int y = hotspot.y() + kGap;
+  if (y + height() > area.y() + area.height())
+    y = hotspot.y() - kGap - height();
+  x = std::clamp(x, area.left(), std::max(area.left(), area.x() + area.width() - width()));
+  y = std::clamp(y, area.top(), std::max(area.top(), area.y() + area.height() - height()));
+  move(x, y);
+}
+
+void Magnifier::paintEvent(QPaintEvent *) {
+  QPainter painter(this);
+  const QRect grid(kBorder, kBorder, kSpan * cell_, kSpan * cell_);
+  painter.fillRect(rect(), palette().color(QPalette::Window));
+  painter.setPen(Qt::black);
+  painter.drawRect(rect().adjusted(0, 0, -1, -1));
+  // Off the screen the pixels are transparent: a hatch shows through, not a colour.
+  painter.fillRect(grid, QBrush(Qt::gray, Qt::BDiagPattern));
+  painter.drawImage(grid, pixels_); // nearest pixel: smooth scaling is off by default
+
+  // The centre cell in a black and a white ring, so that it shows on any colour.
+  const int centre = kSpan / 2;
+  const QRect cell(grid.x() + centre * cell_, grid.y() + centre * cell_, cell_, cell_);
+  painter.setBrush(Qt::NoBrush);
+  painter.setPen(QPen(Qt::black, 1));
+  painter.drawRect(cell.adjusted(-2, -2, 1, 1));
+  painter.setPen(QPen(Qt::white, 1));
+  painter.drawRect(cell.adjusted(-1, -1, 0, 0));
+
+  const QColor colour = QColor::fromRgb(centrePixel());
+  const QString code =
+      QString::fromStdString(pigmora::HexCode(colour.red(), colour.green(), colour.blue()));
+  painter.setPen(palette().color(QPalette::WindowText));
+  painter.drawText(QRect(0, grid.bottom() + 1, width(), height() - grid.bottom() - 1),
+                   Qt::AlignCenter, code);
+}

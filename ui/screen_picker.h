@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QColor>
+#include <QObject>
+#include <QString>
+
+class GrabPicker;
+class PortalPicker;
+class QWidget;
+
+// Picks a colour from anywhere on the screen. In a Wayland session (also for a program
+// that runs there through XWayland, which could read only X11 windows) it asks the desktop
+// portal; on an X server it reads the screen itself. What fails is told in an error box.
+class ScreenPicker : public QObject {
+  Q_OBJECT
+
+public:
+  // window: the main window, parent of the portal's dialog and of the error box.
+  explicit ScreenPicker(QWidget *window);
+  ~ScreenPicker() override;
+
+  // Does nothing while a pick is on. Ends with finished(), after picked() if a colour was
+  // taken.
+  void start();
+  bool isPicking() const { return picking_; }
+
+  static bool InWaylandSession();
+  GrabPicker *grabPicker() const { return grab_; }
+
+signals:
+  void picked(QColor colour);
+  void finished();
+
+private:
+  void done();
+  void showError(const QString &text, const QString &detail);
+
+  QWidget *window_;
+  GrabPicker *grab_ = nullptr;
+  PortalPicker *portal_ = nullptr;
+  bool picking_ = false;
+};
