@@ -4,11 +4,11 @@
 #include "edit_field.h"
 #include "look.h"
 #include "main_window.h"
-#include "window_driver.h"
 #include "preview.h"
 #include "preview_panel.h"
 #include "sample_window.h"
 #include "screen_picker.h"
+#include "window_driver.h"
 
 #include <QDBusConnection>
 #include <QMessageBox>
