@@ -47,7 +47,8 @@ int main(int argc, char *argv[]) {
   // Ask for the root's structure events; the window manager already holds the redirect.
   const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
   xcb_change_window_attributes(c, root, XCB_CW_EVENT_MASK, &mask);
-  xcb_get_input_focus_reply_t *sync = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+  xcb_get_input_focus_reply_t *sync =
+      xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
   std::free(sync);
 
   const long long start = NowMicroseconds();

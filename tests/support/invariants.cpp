@@ -1,7 +1,7 @@
 #include "invariants.h"
 
-#include "look.h"
 #include "edit_field.h"
+#include "look.h"
 #include "main_window.h"
 #include "preview.h"
 #include "preview_panel.h"
