@@ -197,16 +197,7 @@ void Answer(xcb_connection_t *c, const xcb_selection_request_event_t &request, c
   } else {
     property = XCB_ATOM_NONE; // refused: STRING beyond Latin-1, MULTIPLE, anything unknown
   }
-  xcb_selection_notify_event_t notify{};
-  notify.response_type = XCB_SELECTION_NOTIFY;
-  notify.time = request.time;
-  notify.requestor = request.requestor;
-  notify.selection = request.selection;
-  notify.target = request.target;
-  notify.property = property;
-  xcb_send_event(c, 0, request.requestor, XCB_EVENT_MASK_NO_EVENT,
-                 reinterpret_cast<const char *>(&notify));
-  xcb_flush(c);
+  pigmora::xcb::NotifySelection(c, request, property);
 }
 
 // Test hook: waits this many milliseconds before taking the clipboard, so that a test can

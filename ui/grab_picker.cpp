@@ -1,6 +1,7 @@
 #include "grab_picker.h"
 
 #include "magnifier.h"
+#include "xcb_helpers.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -14,10 +15,7 @@
 
 namespace {
 
-struct FreeDeleter {
-  void operator()(void *p) const { std::free(p); }
-};
-template <typename T> using XcbReply = std::unique_ptr<T, FreeDeleter>;
+template <typename T> using XcbReply = pigmora::xcb::Reply<T>;
 
 // Keysyms of the keys that act while picking (X11/keysymdef.h).
 enum : xcb_keysym_t {

@@ -28,16 +28,7 @@ xcb_atom_t Intern(const char *name) { return pigmora::xcb::Intern(c, name); }
 xcb_window_t Owner(xcb_atom_t selection) { return pigmora::xcb::SelectionOwner(c, selection); }
 
 void Notify(const xcb_selection_request_event_t &request, xcb_atom_t property) {
-  xcb_selection_notify_event_t notify{};
-  notify.response_type = XCB_SELECTION_NOTIFY;
-  notify.time = request.time;
-  notify.requestor = request.requestor;
-  notify.selection = request.selection;
-  notify.target = request.target;
-  notify.property = property;
-  xcb_send_event(c, 0, request.requestor, XCB_EVENT_MASK_NO_EVENT,
-                 reinterpret_cast<const char *>(&notify));
-  xcb_flush(c);
+  pigmora::xcb::NotifySelection(c, request, property);
 }
 
 // Asks the clipboard's owner for its text, as a manager does when told to save it.

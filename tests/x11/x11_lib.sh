@@ -62,7 +62,23 @@ start_app() { # title, command...
   "$@" >/dev/null 2>&1 &
   app_pid=$!
   desktop_pids+=("$app_pid")
-  app_window=$(timeout 10 xdotool search --sync --onlyvisible --name "$title" | head -n 1)
+  app_window=$(managed_window "$title")
+}
+
+# The first visible window with that title that the window manager manages. Tooltips and
+# menus of an untitled kind carry the application's name too; they are override-redirect.
+managed_window() { # title
+  local w
+  for _ in $(seq 100); do
+    for w in $(xdotool search --onlyvisible --name "$1" 2>/dev/null); do
+      if xwininfo -id "$w" 2>/dev/null | grep -q 'Override Redirect State: no'; then
+        echo "$w"
+        return 0
+      fi
+    done
+    sleep 0.1
+  done
+  return 1
 }
 
 stop_app() {
@@ -86,11 +102,13 @@ client_geometry() {
 # The frame the window manager put around a window: sets frame_l, frame_r, frame_t, frame_b.
 frame_extents() {
   local v
-  for _ in $(seq 40); do # set once the window manager has framed the window
+  frame_l=0 frame_r=0 frame_t=0 frame_b=0
+  for _ in $(seq 100); do # set once the window manager has framed the window
     v=$(xprop -id "$1" _NET_FRAME_EXTENTS)
     [[ $v == *=* ]] && break
     sleep 0.05
   done
+  [[ $v == *=* ]] || return 1
   v=$(sed 's/.*= //; s/,//g' <<<"$v")
   read -r frame_l frame_r frame_t frame_b <<<"$v"
 }
