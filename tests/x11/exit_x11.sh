@@ -120,17 +120,21 @@ forget_clipboard
 # The window manager's close request ends the program also while a tooltip shows.
 close_under_tooltip() { # x y: client position of a control with a tooltip
   start_and_copy "$pigmora"
-  local main=$app_window windows
+  local main=$app_window
   client_geometry "$main"
-  windows=$(xwininfo -root -children | grep -c '^ *0x')
+  # Away from the window first, so that no earlier tooltip (the hue strip's, under the
+  # pointer since start-up) is taken for this control's.
+  xdotool mousemove 1 1
+  for _ in $(seq 40); do tooltip_up || break; sleep 0.05; done
   xdotool mousemove $((win_x + $1)) $((win_y + $2))
-  for _ in $(seq 40); do
-    [ "$(xwininfo -root -children | grep -c '^ *0x')" -gt "$windows" ] && break
+  tooltip_shown=
+  for _ in $(seq 80); do
+    tooltip_up && tooltip_shown=yes && break
     sleep 0.05
   done
-  tooltip_shown=$([ "$(xwininfo -root -children | grep -c '^ *0x')" -gt "$windows" ] && echo yes)
   request_close "$main"
   ms=$(ms_until_ended "$app_pid" 5)
+  echo "        tooltip over ($1, $2): ${tooltip_shown:-not shown}; close request to process gone: $ms ms"
 }
 closed_under_tooltip() { [ "$tooltip_shown" = yes ] && [ "$ms" -lt 1500 ]; }
 for place in "100 52:the hue slider" "300 52:the hue field" "320 210:the Copy button" \

@@ -146,6 +146,17 @@ holders() { holder_pids | wc -l; }
 # window manager.
 request_close() { wmctrl -i -c "$1"; }
 
+# True while a tooltip (a mapped override-redirect window) shows on the screen.
+tooltip_up() {
+  local w info
+  for w in $(xwininfo -root -children | awk '/^ +0x/ {print $1}'); do
+    info=$(xwininfo -id "$w" 2>/dev/null)
+    [[ $info == *"Map State: IsViewable"* && $info == *"Override Redirect State: yes"* ]] &&
+      return 0
+  done
+  return 1
+}
+
 # Milliseconds from now until process $1 has ended, waiting at most $2 seconds.
 ms_until_ended() {
   local start end
