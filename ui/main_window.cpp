@@ -533,16 +533,11 @@ void TForm1::Pick1Click() {
       SetColour(rgb[0], rgb[1], rgb[2]);
     });
     // The timer waits for the pick as for a modal window; the pick itself does not block.
-    connect(Picker, &ScreenPicker::finished, this, [this] {
-      --ModalsOpen;
-      if (OnTop && ModalsOpen == 0)
-        Timer1->start();
-    });
+    connect(Picker, &ScreenPicker::finished, this, &TForm1::ResumeTimer);
   }
   if (Picker->isPicking())
     return;
-  Timer1->stop();
-  ++ModalsOpen;
+  PauseTimer();
   Picker->start();
 }
 
@@ -573,16 +568,24 @@ void TForm1::StayOTClick() {
   }
 }
 
-void TForm1::WithTimerPaused(const std::function<void()> &modal) {
+void TForm1::PauseTimer() {
   Timer1->stop();
+  ++ModalsOpen;
+}
+
+void TForm1::ResumeTimer() {
   // A button press that lands while one is open opens another over it; only the last to
   // close may start the timer again.
-  ++ModalsOpen;
-  modal();
   --ModalsOpen;
-  TakeKeyboardBack();
   if (OnTop && ModalsOpen == 0)
     Timer1->start();
+}
+
+void TForm1::WithTimerPaused(const std::function<void()> &modal) {
+  PauseTimer();
+  modal();
+  TakeKeyboardBack();
+  ResumeTimer();
 }
 
 void TForm1::TakeKeyboardBack() {

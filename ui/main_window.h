@@ -122,6 +122,9 @@ private:
   void CreateCommands();
   // Runs a modal part of a command with the timer off, and back on if staying on top.
   void WithTimerPaused(const std::function<void()> &modal);
+  // The same, for a modal part that does not block: paused until ResumeTimer.
+  void PauseTimer();
+  void ResumeTimer();
   // After a modal window has closed: the keyboard comes back here.
   void TakeKeyboardBack();
   void PlaceAtBottomRight();

@@ -20,33 +20,27 @@ bool ScreenPicker::InWaylandSession() {
   return !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
+template <typename Way> void ScreenPicker::connectWay(Way *way) {
+  connect(way, &Way::picked, this, [this](QColor colour) {
+    emit picked(colour);
+    done();
+  });
+  connect(way, &Way::cancelled, this, &ScreenPicker::done);
+  connect(way, &Way::failed, this, [this](const QString &why) { showError(NoPicking(), why); });
+}
+
 void ScreenPicker::start() {
   if (picking_)
     return;
   picking_ = true;
   // Each way is made on its first use only.
   if (InWaylandSession()) {
-    if (!portal_) {
-      portal_ = new PortalPicker(this);
-      connect(portal_, &PortalPicker::picked, this, [this](QColor colour) {
-        emit picked(colour);
-        done();
-      });
-      connect(portal_, &PortalPicker::cancelled, this, &ScreenPicker::done);
-      connect(portal_, &PortalPicker::failed, this,
-              [this](const QString &why) { showError(NoPicking(), why); });
-    }
+    if (!portal_)
+      connectWay(portal_ = new PortalPicker(this));
     portal_->start(window_);
   } else {
     if (!grab_) {
-      grab_ = new GrabPicker(this);
-      connect(grab_, &GrabPicker::picked, this, [this](QColor colour) {
-        emit picked(colour);
-        done();
-      });
-      connect(grab_, &GrabPicker::cancelled, this, &ScreenPicker::done);
-      connect(grab_, &GrabPicker::failed, this,
-              [this](const QString &why) { showError(NoPicking(), why); });
+      connectWay(grab_ = new GrabPicker(this));
       connect(grab_, &GrabPicker::busy, this, [this] {
         showError(tr("Another program holds the pointer or the keyboard."),
                   tr("Pick again once it has let them go."));

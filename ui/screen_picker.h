@@ -32,6 +32,8 @@ signals:
   void finished();
 
 private:
+  // Wires one way of picking (the grab or the portal) to this picker's signals.
+  template <typename Way> void connectWay(Way *way);
   void done();
   void showError(const QString &text, const QString &detail);
 
