@@ -5,6 +5,7 @@
 #include "spin_arrows.h"
 #include "window_driver.h"
 
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -117,6 +118,21 @@ private slots:
     QCOMPARE(f.field->text(), QStringLiteral("11"));
     QTest::keyClick(f.field, Qt::Key_Down); // the keys step too
     QCOMPARE(f.field->text(), QStringLiteral("10"));
+  }
+
+  // A modal window that comes up while an arrow is held takes the release: the arrow lets
+  // go instead of stepping on behind it.
+  void spinArrowLetsGoUnderAModalWindow() {
+    Fixture f(0, 255, QStringLiteral("10"));
+    QToolButton *up = testing_support::Arrow(f.spin, true);
+    QTest::mousePress(up, Qt::LeftButton);
+    QCOMPARE(f.field->text(), QStringLiteral("11"));
+    QDialog box;
+    box.setModal(true);
+    box.show();
+    QTest::qWait(up->autoRepeatDelay() + 4 * up->autoRepeatInterval());
+    QCOMPARE(f.field->text(), QStringLiteral("11"));
+    QVERIFY(!up->isDown());
   }
 
   // --- Edit field ---

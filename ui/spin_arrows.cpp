@@ -1,5 +1,6 @@
 #include "spin_arrows.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QToolButton>
@@ -44,8 +45,8 @@ SpinArrows::SpinArrows(QLineEdit *field, int minimum, int maximum, QWidget *pare
   describeArrows({});
   // pressed() fires at the press and at every auto-repeat; clicked() would add a step at
   // the release.
-  connect(up_, &QToolButton::pressed, this, [this] { arrowPressed(+1); });
-  connect(down_, &QToolButton::pressed, this, [this] { arrowPressed(-1); });
+  connect(up_, &QToolButton::pressed, this, [this] { arrowPressed(up_, +1); });
+  connect(down_, &QToolButton::pressed, this, [this] { arrowPressed(down_, -1); });
   connect(field_, &QLineEdit::textChanged, this, &SpinArrows::followField);
   field_->installEventFilter(this);
   followField(field_->text());
@@ -77,7 +78,13 @@ void SpinArrows::step(int delta) {
   emit clicked();
 }
 
-void SpinArrows::arrowPressed(int delta) {
+void SpinArrows::arrowPressed(QToolButton *arrow, int delta) {
+  // A modal window that came up while the arrow is held (the error box of the field just
+  // left) takes the release: the arrow lets go instead of stepping on behind it.
+  if (QApplication::activeModalWidget()) {
+    arrow->setDown(false);
+    return;
+  }
   // The arrows belong to their field: a click moves the keyboard focus there first, so the
   // field that had it is left (and corrected) before the step.
   if (!field_->hasFocus())

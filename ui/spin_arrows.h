@@ -44,7 +44,7 @@ protected:
   void resizeEvent(QResizeEvent *event) override;
 
 private:
-  void arrowPressed(int delta);
+  void arrowPressed(QToolButton *arrow, int delta);
   void followField(const QString &text);
   void writeField();
 
