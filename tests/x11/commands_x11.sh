@@ -155,7 +155,7 @@ eval "$(xdotool getmouselocation --shell)"
 check "with the pointer in its middle" [ "$X" -eq $((win_x + 92)) -a "$Y" -eq $((win_y + 92)) ]
 xdotool key a
 sleep 0.3
-check "A chooses red and closes it" not xwininfo -id "$palette" -stats 2>/dev/null | grep -q IsViewable
+check "A chooses red and closes it" not mapped "$palette"
 xdotool key --clearmodifiers ctrl+c
 sleep 0.2
 check "the main window now copies #FF0000" [ "$(xclip -o -selection clipboard)" = "#FF0000" ]

@@ -30,7 +30,9 @@ start_desktop() { # [screen size, default 1024x768] [window manager: openbox or 
   local size=${1:-1024x768} wm=${2:-openbox} number
   number=$(mktemp)
   # The server picks a free display itself: other test runs start theirs at the same time.
-  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$number" >/dev/null 2>&1 &
+  # -noreset: by default the server resets when its last client leaves, and a client that
+  # connects at that moment (the window manager, right after the readiness probe) is dropped.
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$number" >/dev/null 2>&1 &
   desktop_pids=($!)
   trap 'kill "${desktop_pids[@]}" 2>/dev/null; wait 2>/dev/null' EXIT
   for _ in $(seq 200); do [ -s "$number" ] && break; sleep 0.05; done
@@ -42,9 +44,14 @@ start_desktop() { # [screen size, default 1024x768] [window manager: openbox or 
   desktop_pids+=($!)
   # Ready once it has announced what it supports, active-window tracking included.
   for _ in $(seq 200); do
-    xprop -root _NET_SUPPORTED 2>/dev/null | grep -q _NET_ACTIVE_WINDOW && break
+    xprop -root _NET_SUPPORTED 2>/dev/null | grep -q _NET_ACTIVE_WINDOW && return 0
+    alive "${desktop_pids[-1]}" || break
     sleep 0.05
   done
+  # Checks run without a window manager would fail for reasons that have nothing to do
+  # with the program.
+  echo "the window manager did not start on $DISPLAY" >&2
+  exit 1
 }
 
 # Ends the desktop and everything started on it, so that the next start_desktop can differ.
@@ -112,6 +119,9 @@ frame_extents() {
   v=$(sed 's/.*= //; s/,//g' <<<"$v")
   read -r frame_l frame_r frame_t frame_b <<<"$v"
 }
+
+# True while window $1 is mapped and viewable; false for no window at all.
+mapped() { [ -n "$1" ] && xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
 
 has_state() { xprop -id "$1" _NET_WM_STATE | grep -q "$2"; }
 
