@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QThread>
 
+#include "deadline.h"
 #include "xcb_helpers.h"
 
 #include <fcntl.h>
@@ -30,16 +31,11 @@ extern char **environ;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using pigmora::Clock;
+using pigmora::MillisecondsUntil;
 
 // How long the end may wait for the holder to confirm that it has the clipboard.
 constexpr auto kHandoverTimeout = std::chrono::milliseconds(1000);
-
-int MillisecondsUntil(Clock::time_point deadline) {
-  const auto left =
-      std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-  return left > 0 ? static_cast<int>(left) : 0;
-}
 
 xcb_connection_t *Connection() {
   auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();

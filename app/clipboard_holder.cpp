@@ -12,6 +12,7 @@
 // runs, is offered the text; if it does not confirm within about a second, the holder keeps
 // the text itself. It serves the text to whoever asks and ends when another program takes
 // the clipboard or the display closes, so that at most one ever runs.
+#include "deadline.h"
 #include "xcb_helpers.h"
 
 #include <fcntl.h>
@@ -33,7 +34,8 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using pigmora::Clock;
+using pigmora::MillisecondsUntil;
 
 // Far above any code or tag Pigmora copies, and small enough for one property change.
 constexpr std::size_t kMaxText = 64 * 1024;
@@ -44,12 +46,6 @@ constexpr auto kManagerTimeout = std::chrono::seconds(1);
 using pigmora::xcb::Intern;
 using pigmora::xcb::Reply;
 using pigmora::xcb::SelectionOwner;
-
-int MillisecondsUntil(Clock::time_point deadline) {
-  const auto left =
-      std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-  return left > 0 ? static_cast<int>(left) : 0;
-}
 
 // The whole of standard input, or nothing when it is larger than kMaxText or does not end
 // in time. Reading stops at the bound, so that a writer never waits on a full pipe.

@@ -511,26 +511,27 @@ void TForm1::Button3Click() {
   });
 }
 
-// A whole new colour goes one way, from here as from the palette and the sample window:
-// SetRgbComponent for each component, then SetColour, which writes the same RGB again and
-// shows it. Keep both steps when changing either.
+// A whole new colour goes one way, from the commands, the palette and (with the sample's
+// own repaint between the steps) the sample window. Keep both steps when changing either.
+void TForm1::ChooseColour(int r, int g, int b) {
+  SetRgbComponent(0, r);
+  SetRgbComponent(1, g);
+  SetRgbComponent(2, b);
+  SetColour(r, g, b);
+}
+
 void TForm1::Button4Click() {
   int rgb[3];
   for (int &c : rgb)
     c = static_cast<int>(Random() % 256);
-  for (int k = 0; k < 3; ++k)
-    SetRgbComponent(k, rgb[k]);
-  SetColour(rgb[0], rgb[1], rgb[2]);
+  ChooseColour(rgb[0], rgb[1], rgb[2]);
 }
 
 void TForm1::Pick1Click() {
   if (!Picker) {
     Picker = new ScreenPicker(this);
     connect(Picker, &ScreenPicker::picked, this, [this](QColor colour) {
-      const int rgb[3] = {colour.red(), colour.green(), colour.blue()};
-      for (int k = 0; k < 3; ++k)
-        SetRgbComponent(k, rgb[k]);
-      SetColour(rgb[0], rgb[1], rgb[2]);
+      ChooseColour(colour.red(), colour.green(), colour.blue());
     });
     // The timer waits for the pick as for a modal window; the pick itself does not block.
     connect(Picker, &ScreenPicker::finished, this, &TForm1::ResumeTimer);
@@ -542,10 +543,7 @@ void TForm1::Pick1Click() {
 }
 
 void TForm1::Negative1Click() {
-  const pigmora::Triple negative{255 - Colour.Rgb[0], 255 - Colour.Rgb[1], 255 - Colour.Rgb[2]};
-  for (int k = 0; k < 3; ++k)
-    SetRgbComponent(k, negative[k]);
-  SetColour(negative[0], negative[1], negative[2]);
+  ChooseColour(255 - Colour.Rgb[0], 255 - Colour.Rgb[1], 255 - Colour.Rgb[2]);
 }
 
 void TForm1::StayOTClick() {

@@ -41,6 +41,9 @@ public:
   // Makes (r, g, b) the current colour and shows it in the active model.
   void SetColour(int r, int g, int b);
   void SetRgbComponent(int index, int value) { Colour.SetRgbComponent(index, value); }
+  // A whole new colour from a command or the palette: SetRgbComponent for each component,
+  // then SetColour, which writes the same RGB again and shows it.
+  void ChooseColour(int r, int g, int b);
   // Takes the three spin positions as the active model's triple.
   void ApplyControls();
   void CentreCursorOnHueStrip();

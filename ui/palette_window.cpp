@@ -105,11 +105,7 @@ void TForm3::FormCreate(QWidget *mainWindow) {
 }
 
 void TForm3::SelectBasicColour(int index) {
-  const int r = BasicRed[index], g = BasicGreen[index], b = BasicBlue[index];
-  Form1->SetRgbComponent(0, r);
-  Form1->SetRgbComponent(1, g);
-  Form1->SetRgbComponent(2, b);
-  Form1->SetColour(r, g, b);
+  Form1->ChooseColour(BasicRed[index], BasicGreen[index], BasicBlue[index]);
   accept();
 }
 

@@ -8,7 +8,10 @@
 #include <QWidget>
 #include <QWindow>
 
-WindowDrag::WindowDrag(QWidget *window) : QObject(window), window_(window) {}
+WindowDrag::WindowDrag(QWidget *window)
+    : QObject(window), window_(window),
+      movesItself_(QGuiApplication::platformName() == QLatin1String("xcb") ||
+                   QGuiApplication::platformName() == QLatin1String("offscreen")) {}
 
 void WindowDrag::watch(QWidget *widget) { widget->installEventFilter(this); }
 
@@ -22,8 +25,7 @@ void WindowDrag::begin(QPoint globalPosition) {
 void WindowDrag::follow(QPoint globalPosition) {
   if (!pressed_ || handedToWindowManager_ || globalPosition == pressedAt_)
     return;
-  const QString platform = QGuiApplication::platformName();
-  if (platform == QLatin1String("xcb") || platform == QLatin1String("offscreen")) {
+  if (movesItself_) {
     window_->move(windowAtPress_ + (globalPosition - pressedAt_));
     return;
   }

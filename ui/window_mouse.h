@@ -32,6 +32,7 @@ private:
   void follow(QPoint globalPosition);
 
   QWidget *window_;
+  bool movesItself_; // X11 (and the tests' offscreen platform) let a window place itself
   bool pressed_ = false;
   bool handedToWindowManager_ = false;
   QPoint pressedAt_;     // the pointer at the press, on the screen

@@ -24,6 +24,13 @@ start_and_copy() { # command...
   sleep 0.2
 }
 
+# Starts the program, copies, and ends it with End; sets ms to the time it took to end.
+copy_then_end() { # command...
+  start_and_copy "$@"
+  xdotool key End
+  ms=$(ms_until_ended "$app_pid" 10)
+}
+
 forget_clipboard() { # another program copies, then ends
   echo forgotten | xclip -quiet -selection clipboard >/dev/null 2>&1 &
   local pid=$!
@@ -61,18 +68,14 @@ stop_app
 
 # The program's output in a pipe: the pipeline ends with the program, not with the holder.
 forget_clipboard
-start_and_copy bash -c "'$pigmora' 2>&1 | cat"
-xdotool key End
-ms=$(ms_until_ended "$app_pid" 5)
+copy_then_end bash -c "'$pigmora' 2>&1 | cat"
 echo "        End to the end of 'pigmora 2>&1 | cat': $ms ms"
 check "a pipeline from the program ends within a second of End" [ "$ms" -lt 1000 ]
 check "  and the code is kept" [ "$(clipboard)" = "#FFFFFF" ]
 
 # A holder that starts late finds another program's newer copy: that copy stays.
 forget_clipboard
-start_and_copy env PIGMORA_TEST_HOLDER_DELAY_MS=2500 "$pigmora"
-xdotool key End
-ms=$(ms_until_ended "$app_pid" 5)
+copy_then_end env PIGMORA_TEST_HOLDER_DELAY_MS=2500 "$pigmora"
 check "with a late holder the program still ends within 1.5 s" [ "$ms" -lt 1500 ]
 echo newer | xclip -quiet -selection clipboard >/dev/null 2>&1 &
 newer=$!
@@ -94,9 +97,7 @@ start_manager() { # silent or saving
 # A clipboard manager that never answers costs at most about a second, and loses nothing.
 forget_clipboard
 start_manager silent
-start_and_copy "$pigmora"
-xdotool key End
-ms=$(ms_until_ended "$app_pid" 10)
+copy_then_end "$pigmora"
 echo "        End to process gone beside a silent clipboard manager: $ms ms"
 check "beside a silent clipboard manager the program ends within 1.5 s" [ "$ms" -lt 1500 ]
 sleep 1.5
@@ -107,9 +108,7 @@ forget_clipboard
 
 # A manager that answers takes the code over, as it does for every program.
 start_manager saving
-start_and_copy "$pigmora"
-xdotool key End
-ms=$(ms_until_ended "$app_pid" 10)
+copy_then_end "$pigmora"
 check "beside a clipboard manager that answers the program ends within 1.5 s" [ "$ms" -lt 1500 ]
 sleep 1
 check "  the manager serves the code" [ "$(clipboard)" = "#FFFFFF" ]
