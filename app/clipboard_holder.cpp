@@ -9,8 +9,9 @@
 // over, but only while OWNER still has it: a newer copy made by another program is never
 // replaced. It writes "1" to standard output once it holds the clipboard ("0" when it does
 // not), so that Pigmora can end knowing the text is safe. A clipboard manager, when one
-// runs, is offered the text; if it does not confirm within about a second, the holder keeps
-// the text itself. It serves the text to whoever asks and ends when another program takes
+// runs, is offered the text; once it confirms, the holder leaves it the clipboard as soon as
+// Pigmora has gone, and if it does not confirm within about a second, the holder keeps the
+// text itself. It serves the text to whoever asks and ends when another program takes
 // the clipboard or the display closes, so that at most one ever runs.
 #include "deadline.h"
 #include "xcb_helpers.h"
@@ -27,6 +28,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,6 +44,8 @@ constexpr std::size_t kMaxText = 64 * 1024;
 // A writer that neither writes nor closes is given up on after this long.
 constexpr auto kReadTimeout = std::chrono::seconds(5);
 constexpr auto kManagerTimeout = std::chrono::seconds(1);
+// How long the clipboard waits for Pigmora to end once a manager has the text.
+constexpr auto kHandOffTimeout = std::chrono::seconds(2);
 
 using pigmora::xcb::Intern;
 using pigmora::xcb::Reply;
@@ -196,6 +200,27 @@ void Answer(xcb_connection_t *c, const xcb_selection_request_event_t &request, c
   pigmora::xcb::NotifySelection(c, request, property);
 }
 
+// Asks for the window's destruction to be reported; false when it has gone already.
+bool WatchDestruction(xcb_connection_t *c, xcb_window_t window) {
+  const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+  xcb_generic_error_t *error = xcb_request_check(
+      c, xcb_change_window_attributes_checked(c, window, XCB_CW_EVENT_MASK, &mask));
+  std::free(error);
+  return error == nullptr;
+}
+
+// Milliseconds until the earliest of the deadlines set, for poll(); -1 when none is.
+int PollTimeout(std::initializer_list<std::optional<Clock::time_point>> deadlines) {
+  int timeout = -1;
+  for (const auto &deadline : deadlines) {
+    if (deadline) {
+      const int left = std::max(1, MillisecondsUntil(*deadline));
+      timeout = timeout < 0 ? left : std::min(timeout, left);
+    }
+  }
+  return timeout;
+}
+
 // Test hook: waits this many milliseconds before taking the clipboard, so that a test can
 // copy elsewhere in the gap. Unset in normal use.
 void TestHookDelayClaim() {
@@ -256,9 +281,16 @@ int main(int argc, char *argv[]) {
   if (!holding)
     return 0;
 
+  // Pigmora, still running, has to see the clipboard go to another owner: if it finds no
+  // owner at all, its toolkit takes the loss for a clearing of its own, still counts the
+  // text as its, and as it ends offers it to the clipboard manager once more and waits
+  // seconds for the answer. So the clipboard is left to a manager only once Pigmora's window
+  // has gone (or after kHandOffTimeout).
+  bool ownerGone = expected == 0 || !WatchDestruction(c, expected);
+
   // A clipboard manager keeps copies after their programs end: offer it the text, and leave
   // it the clipboard once it confirms.
-  std::optional<Clock::time_point> managerDeadline;
+  std::optional<Clock::time_point> managerDeadline, handOffDeadline;
   if (SelectionOwner(c, a.manager) != XCB_WINDOW_NONE) {
     xcb_convert_selection(c, window, a.manager, a.saveTargets, a.saved, owned);
     xcb_flush(c);
@@ -278,20 +310,27 @@ int main(int argc, char *argv[]) {
       case XCB_SELECTION_NOTIFY: {
         const auto *notify = reinterpret_cast<xcb_selection_notify_event_t *>(event);
         if (managerDeadline && notify->selection == a.manager) {
-          if (notify->property != XCB_ATOM_NONE)
-            return 0; // the manager has saved the text and takes over when we leave
-          managerDeadline.reset(); // it refused: keep the text here
+          managerDeadline.reset();
+          if (notify->property != XCB_ATOM_NONE) // saved: it takes over when we leave
+            handOffDeadline = Clock::now() + kHandOffTimeout;
+          // else it refused: keep the text here
         }
         break;
       }
+      case XCB_DESTROY_NOTIFY:
+        if (reinterpret_cast<xcb_destroy_notify_event_t *>(event)->window == expected)
+          ownerGone = true;
+        break;
       default:
         break;
       }
     }
     if (xcb_connection_has_error(c))
       return 0; // the display has closed
+    if (handOffDeadline && (ownerGone || Clock::now() >= *handOffDeadline))
+      return 0;
     if (managerDeadline && Clock::now() >= *managerDeadline)
       managerDeadline.reset(); // a silent manager: keep the text here
-    poll(&fd, 1, managerDeadline ? std::max(1, MillisecondsUntil(*managerDeadline)) : -1);
+    poll(&fd, 1, PollTimeout({managerDeadline, handOffDeadline}));
   }
 }

@@ -2,9 +2,10 @@
 # The clipboard holder on its own: the text types it serves, the bound on its input, and how
 # fully it leaves whatever started it.
 #
-#   clipboard_holder_x11.sh PIGMORA_CLIPBOARD
+#   clipboard_holder_x11.sh PIGMORA_CLIPBOARD CLIPBOARD_MANAGER_STUB
 set -u
 holder=$(readlink -f "$1")
+stub=$(readlink -f "$2")
 here=$(dirname "$0")
 . "$here/x11_lib.sh"
 start_desktop 640x480 none
@@ -63,6 +64,47 @@ check "text that is not UTF-8 is refused with a message" refused
 hold late 12345
 check "a holder whose owner has lost the clipboard reports so" [ "$report" = 0 ]
 check "  and leaves the clipboard alone" [ "$(target UTF8_STRING | wc -c)" -eq 65536 ]
+
+# Beside a clipboard manager that has saved the text, the holder leaves it the clipboard, but
+# only once the program it took the clipboard from has gone (or after two seconds): a program
+# that finds no owner at all where the holder was takes the loss for its own clearing, and
+# offers its text to the manager again as it ends, waiting seconds for the answer.
+first_line() { # file: waits for a line in it and prints it
+  for _ in $(seq 100); do [ -s "$1" ] && break; sleep 0.05; done
+  head -n1 "$1"
+}
+start_stub() { # mode: sets stub_pid and stub_said
+  "$stub" "$1" >"$work/$1" 2>/dev/null &
+  stub_pid=$!
+  desktop_pids+=("$stub_pid")
+  stub_said=$(first_line "$work/$1")
+}
+no_holder_within() { # seconds
+  for _ in $(seq $(($1 * 20))); do
+    [ "$(holders)" -eq 0 ] && return 0
+    sleep 0.05
+  done
+  return 1
+}
+start_stub saving
+manager_pid=$stub_pid
+start_stub owner
+hold '#00FF00' "$stub_said"
+sleep 0.5
+holding_still() { [ "$report" = 1 ] && [ "$(holders)" -eq 1 ]; }
+check "beside a manager that saved the text, the holder stays while the former owner runs" \
+  holding_still
+kill "$stub_pid"
+check "  and leaves the clipboard to the manager once that owner has gone" no_holder_within 1
+check "  which serves the text" [ "$(target UTF8_STRING)" = '#00FF00' ]
+start_stub owner
+hold '#0000FF' "$stub_said"
+sleep 1
+gone_in_time() { holding_still && no_holder_within 2; }
+check "a former owner that goes on running keeps the holder no more than two seconds" \
+  gone_in_time
+check "  and the manager serves the text" [ "$(target UTF8_STRING)" = '#0000FF' ]
+kill "$stub_pid" "$manager_pid"
 
 # Detached: its own session, the root folder, nothing of its starter's open (here fd 7 and
 # the pipe to cat).

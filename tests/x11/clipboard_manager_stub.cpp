@@ -3,6 +3,8 @@
 //   clipboard_manager_stub silent   owns CLIPBOARD_MANAGER and never answers
 //   clipboard_manager_stub saving   answers SAVE_TARGETS: fetches the clipboard's text, says
 //                                   it has it, and serves it once the owner has gone
+//   clipboard_manager_stub owner    no manager: a program that owns the clipboard and goes on
+//                                   running after it has lost it; prints its window's id
 //
 // Prints "ready" once it owns CLIPBOARD_MANAGER; runs until killed or the display closes.
 #include "xcb_helpers.h"
@@ -69,6 +71,19 @@ int main(int argc, char *argv[]) {
   const xcb_atom_t manager = Intern("CLIPBOARD_MANAGER"), saveTargets = Intern("SAVE_TARGETS"),
                    clipboard = Intern("CLIPBOARD"), utf8 = Intern("UTF8_STRING"),
                    targets = Intern("TARGETS"), stubText = Intern("_STUB_TEXT");
+  if (argc > 1 && std::strcmp(argv[1], "owner") == 0) {
+    xcb_set_selection_owner(c, window, clipboard, XCB_CURRENT_TIME);
+    if (Owner(clipboard) != window)
+      return 1;
+    std::printf("0x%x\n", window);
+    std::fflush(stdout);
+    while (xcb_generic_event_t *event = xcb_wait_for_event(c)) {
+      Reply<xcb_generic_event_t> owned(event);
+      if ((event->response_type & 0x7F) == XCB_SELECTION_REQUEST)
+        Notify(*reinterpret_cast<xcb_selection_request_event_t *>(event), XCB_ATOM_NONE);
+    }
+    return 0;
+  }
   xcb_set_selection_owner(c, window, manager, XCB_CURRENT_TIME);
   if (Owner(manager) != window)
     return 1;
