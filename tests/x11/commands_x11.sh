@@ -53,6 +53,23 @@ xdotool mousemove $((win_x + 100)) $((win_y + 120)) click 3
 sleep 0.4
 check "a right click opens no menu" [ "$(xwininfo -root -children | grep -c '"')" -eq "$windows_before" ]
 
+# Stay-on-top switches both windows. It stays off while keys go to the sample window: the
+# main window's timer takes the keyboard back at its next tick, which under load can fall
+# between two keys.
+xdotool windowactivate --sync "$main"
+xdotool key ctrl+t
+sleep 0.3
+check "Ctrl+T takes the main window off the top" not has_state "$main" _NET_WM_STATE_ABOVE
+check "  and the sample window" not has_state "$sample" _NET_WM_STATE_ABOVE
+
+# Its native window may be made anew when it is shown again after a change of style.
+show_sample() {
+  xdotool windowactivate --sync "$main"
+  xdotool key shift+s
+  sample=$(timeout 5 xdotool search --sync --onlyvisible --name '^Pigmora\. Sample$' | head -n 1)
+  sleep 0.4
+}
+
 # Ctrl+C and End while the sample window has the keyboard are its own.
 xdotool windowactivate --sync "$sample"
 xdotool key --clearmodifiers ctrl+c
@@ -65,37 +82,30 @@ xdotool key End
 sleep 0.3
 check "End hides the sample window" not xdotool search --onlyvisible --name '^Pigmora\. Sample$'
 check "and leaves the program running" alive "$app_pid"
-xdotool windowactivate --sync "$main"
-xdotool key shift+s
-sleep 0.5
+show_sample
 client_geometry "$sample"
 check "the sample command puts it back where it was closed" \
   [ "$win_x" -eq "$closed_x" -a "$win_y" -eq "$closed_y" ]
 
-# Stay-on-top switches both windows, the hidden one included.
-xdotool windowactivate --sync "$main"
-xdotool key ctrl+t
+# The hidden sample window is switched too.
+xdotool windowactivate --sync "$sample"
+xdotool key End
 sleep 0.3
-check "Ctrl+T takes the main window off the top" not has_state "$main" _NET_WM_STATE_ABOVE
-check "  and the sample window" not has_state "$sample" _NET_WM_STATE_ABOVE
+xdotool windowactivate --sync "$main"
 xdotool key ctrl+t
 sleep 0.3
 check "Ctrl+T again puts the main window on top" has_state "$main" _NET_WM_STATE_ABOVE
-check "  and the sample window" has_state "$sample" _NET_WM_STATE_ABOVE
+show_sample
+check "  and the sample window, hidden meanwhile, shows on top" has_state "$sample" _NET_WM_STATE_ABOVE
+xdotool windowactivate --sync "$sample"
+xdotool key End
+sleep 0.3
 
 # A tap (press and release at once) activates the sample window and moves nothing: its own
-# Ctrl+C and End act straight after. Stay-on-top is off meanwhile, so that the main window's
-# timer does not take the keyboard back in the middle.
+# Ctrl+C and End act straight after. Stay-on-top is off again meanwhile.
 xdotool windowactivate --sync "$main"
 xdotool key ctrl+t
 sleep 0.3
-# Its native window may be made anew when it is shown again after a change of style.
-show_sample() {
-  xdotool windowactivate --sync "$main"
-  xdotool key shift+s
-  sample=$(timeout 5 xdotool search --sync --onlyvisible --name '^Pigmora\. Sample$' | head -n 1)
-  sleep 0.4
-}
 tap_then_keys() { # what, x, y relative to the sample window
   show_sample
   client_geometry "$sample"
