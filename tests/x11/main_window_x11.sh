@@ -33,17 +33,48 @@ other_pid=$!
 desktop_pids+=("$other_pid")
 other=$(timeout 10 xdotool search --sync --onlyvisible --class xmessage | head -n 1)
 wmctrl -i -r "$other" -b add,above
-xdotool windowactivate --sync "$other"
-sleep 0.3
-check "the other program's window covers Pigmora" stacked_above "$other" "$main"
-sleep 3
-check "the timer raises Pigmora above it" stacked_above "$main" "$other"
+# A tick may fall right after the activation and raise Pigmora before the look: then the
+# other window is activated once more.
+covered() {
+  for _ in 1 2 3; do
+    xdotool windowactivate --sync "$other"
+    for _ in $(seq 10); do
+      stacked_above "$other" "$main" && return 0
+      sleep 0.05
+    done
+  done
+  return 1
+}
+check "the other program's window covers Pigmora" covered
+# Within a tick (2.5 s), with some room for a loaded machine.
+raised() {
+  for _ in $(seq 40); do
+    stacked_above "$main" "$other" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+check "the timer raises Pigmora above it" raised
 check "without taking its keyboard" [ "$(xdotool getactivewindow)" = "$other" ]
 kill "$other_pid"
 stop_app
 
 # Any argument sets the gamma to 2.2, whatever it says: the toolkit's own options too are
 # arguments, and none of them changes the window (caption, place, direction).
+same() { [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = 0 ]; }
+differ() { ! same "$@"; }
+# A part of the screen, taken once two looks a moment apart agree: a window just shown on a
+# loaded machine may not have finished painting.
+settled_crop() { # geometry, file
+  import -window root -crop "$1" "$2" 2>/dev/null
+  for _ in $(seq 20); do
+    sleep 0.1
+    import -window root -crop "$1" "$2.next.png" 2>/dev/null
+    same "$2" "$2.next.png" && break
+    mv "$2.next.png" "$2"
+  done
+  rm -f "$2.next.png"
+}
 gamma_field() { # picture name, arguments...
   local name=$1
   shift
@@ -53,8 +84,8 @@ gamma_field() { # picture name, arguments...
   client_geometry "$app_window"
   frame_extents "$app_window"
   shown_place="$((win_x - frame_l)) $((win_y - frame_t)) $((win_w + frame_l + frame_r)) $((win_h + frame_t + frame_b))"
-  import -window root -crop "40x26+$((win_x + 187))+$((win_y + 137))" "$name.png" 2>/dev/null
-  import -window root -crop "120x24+$win_x+$win_y" "$name-tabs.png" 2>/dev/null
+  settled_crop "40x26+$((win_x + 187))+$((win_y + 137))" "$name.png"
+  settled_crop "120x24+$win_x+$win_y" "$name-tabs.png"
   stop_app
 }
 at_bottom_right() { # left top width height of the outer frame
@@ -64,8 +95,6 @@ work=$(mktemp -d)
 cd "$work" || exit 1
 gamma_field plain
 gamma_field argument anything
-same() { [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = 0 ]; }
-differ() { ! same "$@"; }
 check "an argument sets the gamma to 2.2" differ plain.png argument.png
 for option in "-reverse" "-title foo" "-display $DISPLAY" "-style fusion" "-qwindowgeometry 10x10+0+0"; do
   # shellcheck disable=SC2086 # the option and its value are two arguments
