@@ -28,7 +28,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -209,18 +208,6 @@ bool WatchDestruction(xcb_connection_t *c, xcb_window_t window) {
   return error == nullptr;
 }
 
-// Milliseconds until the earliest of the deadlines set, for poll(); -1 when none is.
-int PollTimeout(std::initializer_list<std::optional<Clock::time_point>> deadlines) {
-  int timeout = -1;
-  for (const auto &deadline : deadlines) {
-    if (deadline) {
-      const int left = std::max(1, MillisecondsUntil(*deadline));
-      timeout = timeout < 0 ? left : std::min(timeout, left);
-    }
-  }
-  return timeout;
-}
-
 // Test hook: waits this many milliseconds before taking the clipboard, so that a test can
 // copy elsewhere in the gap. Unset in normal use.
 void TestHookDelayClaim() {
@@ -331,6 +318,10 @@ int main(int argc, char *argv[]) {
       return 0;
     if (managerDeadline && Clock::now() >= *managerDeadline)
       managerDeadline.reset(); // a silent manager: keep the text here
-    poll(&fd, 1, PollTimeout({managerDeadline, handOffDeadline}));
+    // At most one of the two waits runs at a time: the hand-off starts when the manager
+    // answers.
+    const std::optional<Clock::time_point> wakeUp =
+        managerDeadline ? managerDeadline : handOffDeadline;
+    poll(&fd, 1, wakeUp ? std::max(1, MillisecondsUntil(*wakeUp)) : -1);
   }
 }

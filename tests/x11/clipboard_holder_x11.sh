@@ -21,13 +21,7 @@ hold() { # text [owner]: hands it to a holder of this display; sets report and s
   status=$?
 }
 # The holder it replaced ends on its own, a moment after the new one has the clipboard.
-one_holder() {
-  for _ in $(seq 40); do
-    [ "$(holders)" -eq 1 ] && return 0
-    sleep 0.05
-  done
-  return 1
-}
+one_holder() { within 2 holders_are 1; }
 refused() { [ "$status" -ne 0 ] && [ "$report" = 0 ] && grep -q 'UTF-8 text' "$work/errors"; }
 
 # Text that ISO 8859-1 can write: STRING carries it in that encoding, the rest in UTF-8.
@@ -69,42 +63,25 @@ check "  and leaves the clipboard alone" [ "$(target UTF8_STRING | wc -c)" -eq 6
 # only once the program it took the clipboard from has gone (or after two seconds): a program
 # that finds no owner at all where the holder was takes the loss for its own clearing, and
 # offers its text to the manager again as it ends, waiting seconds for the answer.
-first_line() { # file: waits for a line in it and prints it
-  for _ in $(seq 100); do [ -s "$1" ] && break; sleep 0.05; done
-  head -n1 "$1"
-}
-start_stub() { # mode: sets stub_pid and stub_said
-  "$stub" "$1" >"$work/$1" 2>/dev/null &
-  stub_pid=$!
-  desktop_pids+=("$stub_pid")
-  stub_said=$(first_line "$work/$1")
-}
-no_holder_within() { # seconds
-  for _ in $(seq $(($1 * 20))); do
-    [ "$(holders)" -eq 0 ] && return 0
-    sleep 0.05
-  done
-  return 1
-}
-start_stub saving
-manager_pid=$stub_pid
-start_stub owner
-hold '#00FF00' "$stub_said"
+start_helper "$stub" saving
+manager_pid=$helper_pid
+start_helper "$stub" owner
+hold '#00FF00' "$helper_said"
 sleep 0.5
 holding_still() { [ "$report" = 1 ] && [ "$(holders)" -eq 1 ]; }
 check "beside a manager that saved the text, the holder stays while the former owner runs" \
   holding_still
-kill "$stub_pid"
-check "  and leaves the clipboard to the manager once that owner has gone" no_holder_within 1
+kill "$helper_pid"
+check "  and leaves the clipboard to the manager once that owner has gone" within 1 holders_are 0
 check "  which serves the text" [ "$(target UTF8_STRING)" = '#00FF00' ]
-start_stub owner
-hold '#0000FF' "$stub_said"
+start_helper "$stub" owner
+hold '#0000FF' "$helper_said"
 sleep 1
-gone_in_time() { holding_still && no_holder_within 2; }
+gone_in_time() { holding_still && within 2 holders_are 0; }
 check "a former owner that goes on running keeps the holder no more than two seconds" \
   gone_in_time
 check "  and the manager serves the text" [ "$(target UTF8_STRING)" = '#0000FF' ]
-kill "$stub_pid" "$manager_pid"
+kill "$helper_pid" "$manager_pid"
 
 # Detached: its own session, the root folder, nothing of its starter's open (here fd 7 and
 # the pipe to cat).

@@ -85,13 +85,8 @@ check "  and the late holder has gone" [ "$(holders)" -eq 0 ]
 kill "$newer" 2>/dev/null
 
 start_manager() { # silent or saving
-  local out
-  out=$(mktemp)
-  "$manager_stub" "$1" >"$out" 2>/dev/null &
-  manager_pid=$!
-  desktop_pids+=("$manager_pid")
-  for _ in $(seq 100); do grep -q ready "$out" && break; sleep 0.05; done
-  rm -f "$out"
+  start_helper "$manager_stub" "$1"
+  manager_pid=$helper_pid
 }
 
 # A clipboard manager that never answers costs at most about a second, and loses nothing.

@@ -38,23 +38,13 @@ wmctrl -i -r "$other" -b add,above
 covered() {
   for _ in 1 2 3; do
     xdotool windowactivate --sync "$other"
-    for _ in $(seq 10); do
-      stacked_above "$other" "$main" && return 0
-      sleep 0.05
-    done
+    within 0.5 stacked_above "$other" "$main" && return 0
   done
   return 1
 }
 check "the other program's window covers Pigmora" covered
 # Within a tick (2.5 s), with some room for a loaded machine.
-raised() {
-  for _ in $(seq 40); do
-    stacked_above "$main" "$other" && return 0
-    sleep 0.1
-  done
-  return 1
-}
-check "the timer raises Pigmora above it" raised
+check "the timer raises Pigmora above it" within 4 stacked_above "$main" "$other"
 check "without taking its keyboard" [ "$(xdotool getactivewindow)" = "$other" ]
 kill "$other_pid"
 stop_app

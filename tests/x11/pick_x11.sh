@@ -28,18 +28,14 @@ copied() {
 both_free() { "$board" --grab >/dev/null; }
 both_held() { ! "$board" --grab >/dev/null; }
 magnifier() { xdotool search --onlyvisible --name '^Pigmora\. Magnifier$' 2>/dev/null | head -n 1; }
-magnifier_comes_up() {
-  for _ in $(seq 40); do [ -n "$(magnifier)" ] && return 0; sleep 0.05; done
-  return 1
-}
+magnifier_shown() { [ -n "$(magnifier)" ]; }
+magnifier_comes_up() { within 2 magnifier_shown; }
 pick_starts() {
   xdotool key ctrl+p
   magnifier_comes_up
 }
-pick_ended() {
-  for _ in $(seq 40); do [ -z "$(magnifier)" ] && both_free && return 0; sleep 0.05; done
-  return 1
-}
+gone_and_free() { ! magnifier_shown && both_free; }
+pick_ended() { within 2 gone_and_free; }
 
 # The magnifier lies inside [left, right) x [0, 768) and clear of the 15 x 15 device pixels
 # around the hotspot x, y.
@@ -203,7 +199,7 @@ read -r bus_address bus_pid < <(dbus-daemon --session --fork --print-address=1 -
 desktop_pids+=("$bus_pid")
 DBUS_SESSION_BUS_ADDRESS=$bus_address "$portal" --answer-delay 500 >"$portal_out" &
 desktop_pids+=($!)
-for _ in $(seq 100); do grep -q ready "$portal_out" && break; sleep 0.05; done
+within 5 grep -q ready "$portal_out"
 start_app '^Pigmora\.$' env WAYLAND_DISPLAY=wayland-pigmora-test \
   DBUS_SESSION_BUS_ADDRESS="$bus_address" "$pigmora"
 main=$app_window

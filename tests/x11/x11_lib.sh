@@ -21,6 +21,18 @@ not() { ! "$@"; }
 # A process that has ended may linger as a zombie of this shell until it is waited for.
 alive() { ps -o stat= -p "$1" 2>/dev/null | grep -qv '^Z'; }
 
+# True as soon as the command is, tried every 50 ms for up to that many seconds.
+within() { # seconds (fractions allowed), command...
+  local tries
+  tries=$(awk -v s="$1" 'BEGIN { print int(s * 20) }')
+  shift
+  for _ in $(seq "$tries"); do
+    "$@" && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
 finish() {
   echo "$passed passed, $failed failed"
   [ "$failed" -eq 0 ]
@@ -151,6 +163,20 @@ holder_pids() {
   return 0
 }
 holders() { holder_pids | wc -l; }
+holders_are() { [ "$(holders)" -eq "$1" ]; }
+
+# Starts a stand-in program of the checks that prints one line once it is ready (what the
+# checks need to know of it, or just "ready"); sets helper_pid and helper_said.
+start_helper() { # command...
+  local out
+  out=$(mktemp)
+  "$@" >"$out" 2>/dev/null &
+  helper_pid=$!
+  desktop_pids+=("$helper_pid")
+  within 5 test -s "$out"
+  helper_said=$(head -n 1 "$out")
+  rm -f "$out"
+}
 
 # Sends a window the close request a window manager sends (WM_DELETE_WINDOW), through the
 # window manager.
