@@ -2,12 +2,13 @@
 # Picking a colour from the screen with the real program: on an X server (a board of known
 # pixels, read back through the code field and the clipboard) at scale 1, at scale 2, at
 # 192 dpi and on two monitors; then through a stand-in desktop portal on a private session
-# bus, as in a Wayland session.
-#   pick_x11.sh PIGMORA PICK_BOARD FAKE_PORTAL
+# bus (one that starts nothing on demand), as in a Wayland session.
+#   pick_x11.sh PIGMORA PICK_BOARD FAKE_PORTAL PRIVATE_BUS_CONF
 set -u
 pigmora=$(readlink -f "$1")
 board=$(readlink -f "$2")
 portal=$(readlink -f "$3")
+bus_conf=$(readlink -f "$4")
 here=$(dirname "$0")
 . "$here/x11_lib.sh"
 command -v dbus-daemon >/dev/null || { echo "needs dbus-daemon"; exit 77; }
@@ -194,7 +195,7 @@ else
 fi
 
 # A Wayland session: Pigmora asks the portal and takes nothing itself.
-read -r bus_address bus_pid < <(dbus-daemon --session --fork --print-address=1 --print-pid=1 |
+read -r bus_address bus_pid < <(dbus-daemon --config-file="$bus_conf" --fork --print-address=1 --print-pid=1 |
   tr '\n' ' ')
 desktop_pids+=("$bus_pid")
 DBUS_SESSION_BUS_ADDRESS=$bus_address "$portal" --answer-delay 500 >"$portal_out" &

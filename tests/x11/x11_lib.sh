@@ -18,6 +18,9 @@ check() { # description, command...
 
 not() { ! "$@"; }
 
+# A bus address where no bus listens.
+no_session_bus=unix:path=/nonexistent/pigmora-tests-have-no-session-bus
+
 # A process that has ended may linger as a zombie of this shell until it is waited for.
 alive() { ps -o stat= -p "$1" 2>/dev/null | grep -qv '^Z'; }
 
@@ -40,6 +43,9 @@ finish() {
 
 start_desktop() { # [screen size, default 1024x768] [window manager: openbox or none]
   local size=${1:-1024x768} wm=${2:-openbox} number
+  # No session bus but the ones a check starts itself: the desktop the tests run on keeps
+  # its own services (a portal, the accessibility bus) to itself.
+  export DBUS_SESSION_BUS_ADDRESS=$no_session_bus
   number=$(mktemp)
   # The server picks a free display itself: other test runs start theirs at the same time.
   # -noreset: by default the server resets when its last client leaves, and a client that
