@@ -128,6 +128,13 @@ check_manpage() {
     must_be_silent "man --warnings" man_warnings "$man_page"
   fi
 
+  # Every argument is the program's: the synopsis offers the toolkit none.
+  local synopsis
+  synopsis=$(groff -man -Tutf8 -P-cbou "$man_page" 2>/dev/null |
+    sed -n '/^SYNOPSIS/,/^DESCRIPTION/p' | sed '1d;$d' | tr -s ' \n' ' ' | sed 's/^ //;s/ $//')
+  [ "$synopsis" = "pigmora [argument ...]" ] ||
+    fail "the manual page's synopsis reads '$synopsis', not 'pigmora [argument ...]'"
+
   # Every shortcut of a window is in that window's section of the page.
   local section file keys key
   for section in "Main window:ui/main_window.cpp" "Sample window:ui/sample_window.cpp" \
