@@ -24,6 +24,7 @@
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 #include <chrono>
 #include <functional>
@@ -33,7 +34,7 @@
 
 namespace {
 
-constexpr int kHsv = 0, kRgb = 1;
+constexpr int kHsv = 0, kRgb = 1, kHsl = 2, kYcc = 4;
 
 QWidget *focused() { return testing_support::Focused(); }
 
@@ -279,6 +280,10 @@ private slots:
     QTest::newRow("Caps Lock W types") << int(Qt::Key_W) << 0 << "W"
                                        << "12W"
                                        << "";
+    // X11 reports AltGr as no modifier, or as a group switch: not Alt.
+    QTest::newRow("AltGr+Q types @") << int(Qt::Key_At) << int(Qt::GroupSwitchModifier) << "@"
+                                     << "12@"
+                                     << "";
   }
 
   void otherCombinationsReachTheField() {
@@ -520,7 +525,65 @@ private slots:
     QTRY_VERIFY(code() != random);
   }
 
+  // Alt with a key is an access-key chord: one that names no button types nothing into the
+  // field and leaves the colour as it was.
+  void altChordsThatNameNoAccessKeyTypeNothing_data() {
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<int>("field"); // 0..2 a row, 3 the gamma field
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("mods");
+    QTest::addColumn<QString>("text");       // what the key event carries, as X11 sends it
+    QTest::addColumn<QString>("typedFirst"); // typed over the field before; empty: as shown
+    const int alt = Qt::AltModifier;
+    QTest::newRow("HSV H, Alt+5")
+        << kHsv << 0 << int(Qt::Key_5) << alt << QString("5") << QString();
+    QTest::newRow("YCC Y, Alt+G")
+        << kYcc << 0 << int(Qt::Key_G) << alt << QString("g") << QString();
+    QTest::newRow("HSL H, Alt+Shift+1")
+        << kHsl << 0 << int(Qt::Key_Exclam) << int(alt | Qt::ShiftModifier) << QString("!")
+        << QString();
+    QTest::newRow("gamma 2, Alt+1")
+        << kHsv << 3 << int(Qt::Key_1) << alt << QString("1") << QString("2");
+  }
+
+  void altChordsThatNameNoAccessKeyTypeNothing() {
+    QFETCH(int, tab);
+    QFETCH(int, field);
+    QFETCH(int, key);
+    QFETCH(int, mods);
+    QFETCH(QString, text);
+    QFETCH(QString, typedFirst);
+
+    form->ChooseColour(255, 0, 0);
+    if (tab != kHsv)
+      selectTab(tab);
+    QLineEdit *edit = field < 3 ? form->RowFields[field] : form->Edit8;
+    if (!typedFirst.isEmpty())
+      typeInto(edit, typedFirst);
+    QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(edit->width() - 4, edit->height() / 2));
+    edit->end(false);
+    const QString before = edit->text();
+    const int gamma = form->gamma();
+    QTest::sendKeyEvent(QTest::Click, focused(), Qt::Key(key), text,
+                        Qt::KeyboardModifiers(mods));
+    QCOMPARE(edit->text(), before);
+    QCOMPARE(code(), QStringLiteral("#FF0000"));
+    QCOMPARE(form->gamma(), gamma);
+  }
+
   // The sample window.
+
+  // The main window keeps the keyboard while the sample window shows beside it; the sample
+  // window's hints show all the same.
+  void sampleWindowShowsHintsWhileTheMainWindowHasTheKeyboard() {
+    press(Qt::Key_S, Qt::ShiftModifier);
+    QVERIFY(sample->isVisible());
+    QCOMPARE(QApplication::activeWindow(), form.get());
+    QTest::mouseMove(sample->windowHandle(), sample->Button1->geometry().center());
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), QStringLiteral("クリップボードへ\nBODY Tag でコピー"));
+    QToolTip::hideText();
+  }
 
   void sampleWindowCopiesBlackOnWhiteAfterStart() {
     sample->Button1Click();

@@ -19,6 +19,7 @@
 #include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 #include <QWheelEvent>
 
 #include <memory>
@@ -600,6 +601,43 @@ private slots:
     QVERIFY(slider->isSliderDown());
     QTest::mouseRelease(form->windowHandle(), Qt::LeftButton, {}, at);
     QVERIFY(!slider->isSliderDown());
+  }
+
+  // A caption lets presses through to its slider but still shows its own hint: a hover
+  // falls on the tab frame beside the slider, or on the slider's end beneath the caption.
+  void rowCaptionsShowTheirHintOnHover_data() {
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<bool>("overTheSlider");
+    QTest::addColumn<QString>("hint");
+    QTest::newRow("HSV H") << kHsv << 0 << false << QStringLiteral("色相");
+    QTest::newRow("HSV S") << kHsv << 1 << false << QStringLiteral("彩度");
+    QTest::newRow("HSV V") << kHsv << 2 << false << QStringLiteral("明度");
+    QTest::newRow("YCC Y") << kYcc << 0 << false << QStringLiteral("明度");
+    QTest::newRow("YCC Cr") << kYcc << 1 << false << QStringLiteral("赤色差");
+    QTest::newRow("YCC Cb over the slider") << kYcc << 2 << true << QStringLiteral("青色差");
+  }
+
+  void rowCaptionsShowTheirHintOnHover() {
+    QFETCH(int, tab);
+    QFETCH(int, row);
+    QFETCH(bool, overTheSlider);
+    QFETCH(QString, hint);
+
+    start();
+    if (tab != kHsv)
+      selectTab(tab);
+    QLabel *caption = form->RowLabels[row];
+    const QRect overlap = caption->geometry() & form->RowSliders[row]->geometry();
+    const QRect beside = caption->geometry().adjusted(0, 0, -caption->width() / 2, 0);
+    QVERIFY(overTheSlider ? !overlap.isEmpty()
+                          : !beside.intersects(form->RowSliders[row]->geometry()));
+    const QPoint at =
+        form->TabControl1->mapTo(form.get(), (overTheSlider ? overlap : beside).center());
+    QTest::mouseMove(form->windowHandle(), at);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), hint);
+    QToolTip::hideText();
   }
 
   // The wheel over the tab bar neither switches tabs nor touches the colour.

@@ -3,7 +3,8 @@
 #include <QLineEdit>
 
 // A text field that may hold any text up to its length, and reports when the user leaves
-// it for another control of the window.
+// it for another control of the window. Alt with a key is an access-key chord here, never
+// typing.
 class EditField : public QLineEdit {
   Q_OBJECT
 
@@ -20,4 +21,5 @@ signals:
 
 protected:
   void focusOutEvent(QFocusEvent *event) override;
+  void keyPressEvent(QKeyEvent *event) override;
 };

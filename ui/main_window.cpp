@@ -118,12 +118,11 @@ QPushButton *MakeButton(QWidget *parent, QRect place, const QString &caption) {
 }
 
 // A caption sizes its label to the text and stays above the slider it overlaps, so that
-// "Cr" and "Cb" read whole; the pointer goes through it to the slider's thumb.
+// "Cr" and "Cb" read whole.
 void SetRowCaption(QLabel *label, const char *caption) {
   label->setText(QString::fromLatin1(caption));
   label->adjustSize();
   label->raise();
-  label->setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
 } // namespace
@@ -141,6 +140,7 @@ TForm1::TForm1(int argumentCount, QWidget *parent)
   setFont(GothicFont(16, true));
   setBackgroundRole(QPalette::Button);
   setAutoFillBackground(true);
+  ShowHintsWhileProgramActive(this);
   RequestFrameMargins(this); // answered while the controls are built
   CreateControls();
   CreateCommands();
@@ -173,6 +173,9 @@ void TForm1::CreateControls() {
     RowSpins[k] = new SpinArrows(RowFields[k], 0, kComponentMaximum, TabControl1);
     RowSpins[k]->setGeometry(324, y, 14, 24);
   }
+  // Presses on a caption reach the slider's thumb beneath; a hover shows the caption's hint.
+  for (QLabel *caption : RowLabels)
+    LetPressesThrough(caption);
   ShowModelTab(kModelTabs[static_cast<int>(ColourModel::HSV)]);
 
   const QString gammaHint = Utf8(kGammaHint);

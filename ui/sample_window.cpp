@@ -48,6 +48,7 @@ TForm2::TForm2()
   setContextMenuPolicy(Qt::PreventContextMenu);
   // Shown from the main window, which keeps the keyboard.
   setAttribute(Qt::WA_ShowWithoutActivating);
+  ShowHintsWhileProgramActive(this);
 
   Panel1 = new QWidget(this);
   Panel1->setGeometry(0, 0, 320, 200);

@@ -27,6 +27,8 @@ client_geometry "$sample"
 check "at the bottom left of the screen" [ "$win_x" -eq 16 -a "$win_y" -eq $((768 - 200 - 32)) ]
 check "with the keyboard left with the main window" [ "$(xdotool getactivewindow)" = "$main" ]
 check "the sample window stays on top too" has_state "$sample" _NET_WM_STATE_ABOVE
+check "its hints show while the main window has the keyboard" \
+  hover_shows_tooltip $((win_x + 248)) $((win_y + 20))
 
 # Dragging by a sample line and by the background moves it; a right click opens nothing.
 drag() { # x y dx dy, screen coordinates

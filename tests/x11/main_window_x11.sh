@@ -49,6 +49,46 @@ check "without taking its keyboard" [ "$(xdotool getactivewindow)" = "$other" ]
 kill "$other_pid"
 stop_app
 
+# A row's caption lets presses through to its slider and still shows its hint. Alt with a
+# key that names no access key types nothing; AltGr on a German layout still types.
+start_app '^Pigmora\.$' "$pigmora"
+main=$app_window
+sleep 0.5
+client_geometry "$main"
+at() { echo $((win_x + $1)) $((win_y + $2)); } # a client point on the screen
+copied() {
+  xdotool key --clearmodifiers ctrl+c
+  sleep 0.2
+  xclip -o -selection clipboard
+}
+# What a field holds, read through the selection it makes when all of it is selected.
+field_text() { # client x y
+  xdotool mousemove $(at "$1" "$2") click 1 key ctrl+a
+  sleep 0.2
+  xclip -o -selection primary
+}
+# A click right of a field's short text puts the cursor after its last character (End
+# would end the program).
+click_end_of() { xdotool mousemove $(at "$1" "$2") click 1; } # client x y
+check "hovering the caption H shows its hint" hover_shows_tooltip $(at 5 52)
+xdotool mousemove $(at 300 108) click --repeat 3 1 type 255 # V: red
+xdotool key Tab
+click_end_of 320 52
+xdotool key alt+5
+check "Alt+5 at the end of the H field of red leaves red" [ "$(copied)" = "#FF0000" ]
+xdotool mousemove $(at 20 12) click 1 key Right Right Right Right # the YCC tab
+sleep 0.2
+click_end_of 320 52
+xdotool key alt+g
+check "Alt+G in the Y field on YCC leaves the field and the colour" \
+  [ "$(field_text 320 52) $(copied)" = "76 #FF0000" ]
+setxkbmap -layout de
+click_end_of 320 52
+xdotool key braceleft # AltGr+7
+check "AltGr on a German layout still types" [ "$(field_text 320 52)" = "76{" ]
+setxkbmap -layout us
+stop_app
+
 # Any argument sets the gamma to 2.2, whatever it says: the toolkit's own options too are
 # arguments, and none of them changes the window (caption, place, direction).
 same() { [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = 0 ]; }

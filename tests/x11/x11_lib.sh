@@ -199,6 +199,28 @@ tooltip_up() {
   return 1
 }
 
+# True once a tooltip shows beside the pointer after it has come to rest at x, y (screen),
+# within 4 s. The pointer first leaves for the screen's corner and any tooltip shown before
+# goes, so that an earlier one is not taken for this one.
+hover_shows_tooltip() { # x y
+  local w info tx ty
+  xdotool mousemove 1 1
+  for _ in $(seq 40); do tooltip_up || break; sleep 0.05; done
+  xdotool mousemove "$1" "$2"
+  for _ in $(seq 80); do
+    for w in $(xwininfo -root -children | awk '/^ +0x/ {print $1}'); do
+      info=$(xwininfo -id "$w" 2>/dev/null)
+      [[ $info == *"Map State: IsViewable"* && $info == *"Override Redirect State: yes"* ]] ||
+        continue
+      tx=$(awk '/Absolute upper-left X/ {print $4}' <<<"$info")
+      ty=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$info")
+      ((tx - $1 < 64 && $1 - tx < 64 && ty - $2 < 64 && $2 - ty < 64)) && return 0
+    done
+    sleep 0.05
+  done
+  return 1
+}
+
 # Milliseconds from now until process $1 has ended, waiting at most $2 seconds.
 ms_until_ended() {
   local start end
