@@ -4,10 +4,12 @@
 #include "edit_field.h"
 #include "spin_arrows.h"
 #include "window_driver.h"
+#include "window_mouse.h"
 
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -34,6 +36,26 @@ class ControlsTest : public QObject {
       window.resize(120, 30);
     }
   };
+
+  // Counts the window manager's moves it asks for, which it is always granted.
+  class CountingDrag : public WindowDrag {
+  public:
+    using WindowDrag::WindowDrag;
+    int asked = 0;
+
+  protected:
+    bool askWindowManagerToMove() override {
+      ++asked;
+      return true;
+    }
+  };
+
+  static void sendMouse(QWidget *to, QEvent::Type type, QPoint global, Qt::MouseButton button,
+                        Qt::MouseButtons held) {
+    QMouseEvent event(type, to->mapFromGlobal(QPointF(global)), QPointF(global), button, held,
+                      Qt::NoModifier);
+    QApplication::sendEvent(to, &event);
+  }
 
 private slots:
   // --- Spin arrows ---
@@ -193,6 +215,64 @@ private slots:
     claim.ignore(); // as a shortcut is offered: the control accepts what it claims
     QApplication::sendEvent(f.field, &claim);
     QCOMPARE(!claim.isAccepted(), refused);
+  }
+
+  // --- Window drag ---
+
+  // A press with the button held moves the window only once the pointer has moved: where
+  // the window moves itself it follows the pointer, where the window manager moves it the
+  // move is asked for once. A motion to the pressed point itself, or with another button,
+  // moves nothing.
+  void windowDragMovesOnlyAfterThePointerMoves_data() {
+    QTest::addColumn<int>("mover");
+    QTest::addColumn<int>("button");
+    QTest::addColumn<QList<QPoint>>("motions"); // from the pressed point, button held
+    QTest::addColumn<QPoint>("movedBy");        // where the window moves itself
+    QTest::addColumn<int>("asked");             // where the window manager moves it
+    const int itself = int(WindowDrag::Mover::Itself);
+    const int manager = int(WindowDrag::Mover::WindowManager);
+    const int left = Qt::LeftButton;
+    const QList<QPoint> samePoint{{0, 0}};
+    const QList<QPoint> away{{5, 3}, {12, -4}};
+    QTest::newRow("itself: motion to the same point")
+        << itself << left << samePoint << QPoint() << 0;
+    QTest::newRow("itself: motion away") << itself << left << away << QPoint(12, -4) << 0;
+    QTest::newRow("itself: right button")
+        << itself << int(Qt::RightButton) << away << QPoint() << 0;
+    QTest::newRow("manager: motion to the same point")
+        << manager << left << samePoint << QPoint() << 0;
+    QTest::newRow("manager: motion away, asked once")
+        << manager << left << away << QPoint() << 1;
+    QTest::newRow("manager: right button")
+        << manager << int(Qt::RightButton) << away << QPoint() << 0;
+  }
+
+  void windowDragMovesOnlyAfterThePointerMoves() {
+    QFETCH(int, mover);
+    QFETCH(int, button);
+    QFETCH(QList<QPoint>, motions);
+    QFETCH(QPoint, movedBy);
+    QFETCH(int, asked);
+
+    QWidget window;
+    window.setGeometry(100, 100, 200, 100);
+    auto *surface = new QWidget(&window);
+    surface->setGeometry(0, 0, 200, 100);
+    CountingDrag drag(&window, WindowDrag::Mover(mover));
+    drag.watch(surface);
+    connect(&drag, &WindowDrag::pressed, &drag, [&drag](Qt::MouseButton b, QPoint at) {
+      if (b == Qt::LeftButton)
+        drag.begin(at);
+    });
+    const QPoint start = window.pos();
+    const QPoint pressedAt = surface->mapToGlobal(QPoint(50, 50));
+    const auto held = Qt::MouseButton(button);
+    sendMouse(surface, QEvent::MouseButtonPress, pressedAt, held, held);
+    for (const QPoint &motion : motions)
+      sendMouse(surface, QEvent::MouseMove, pressedAt + motion, Qt::NoButton, held);
+    QCOMPARE(window.pos() - start, movedBy);
+    QCOMPARE(drag.asked, asked);
+    sendMouse(surface, QEvent::MouseButtonRelease, pressedAt, held, Qt::NoButton);
   }
 };
 

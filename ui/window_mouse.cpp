@@ -8,10 +8,21 @@
 #include <QWidget>
 #include <QWindow>
 
-WindowDrag::WindowDrag(QWidget *window)
-    : QObject(window), window_(window),
-      movesItself_(QGuiApplication::platformName() == QLatin1String("xcb") ||
-                   QGuiApplication::platformName() == QLatin1String("offscreen")) {}
+namespace {
+
+WindowDrag::Mover PlatformMover() {
+  const QString platform = QGuiApplication::platformName();
+  return platform == QLatin1String("xcb") || platform == QLatin1String("offscreen")
+             ? WindowDrag::Mover::Itself
+             : WindowDrag::Mover::WindowManager;
+}
+
+} // namespace
+
+WindowDrag::WindowDrag(QWidget *window) : WindowDrag(window, PlatformMover()) {}
+
+WindowDrag::WindowDrag(QWidget *window, Mover mover)
+    : QObject(window), window_(window), mover_(mover) {}
 
 void WindowDrag::watch(QWidget *widget) { widget->installEventFilter(this); }
 
@@ -25,14 +36,18 @@ void WindowDrag::begin(QPoint globalPosition) {
 void WindowDrag::follow(QPoint globalPosition) {
   if (!pressed_ || handedToWindowManager_ || globalPosition == pressedAt_)
     return;
-  if (movesItself_) {
+  if (mover_ == Mover::Itself) {
     window_->move(windowAtPress_ + (globalPosition - pressedAt_));
     return;
   }
   // A window may not place itself here: the window manager moves it from now on, and the
   // button is known to be down.
-  if (QWindow *handle = window_->windowHandle())
-    handedToWindowManager_ = handle->startSystemMove();
+  handedToWindowManager_ = askWindowManagerToMove();
+}
+
+bool WindowDrag::askWindowManagerToMove() {
+  QWindow *handle = window_->windowHandle();
+  return handle && handle->startSystemMove();
 }
 
 bool WindowDrag::eventFilter(QObject *, QEvent *event) {

@@ -16,7 +16,13 @@ class WindowDrag : public QObject {
   Q_OBJECT
 
 public:
+  // Who moves the window: the window itself, or the window manager once asked.
+  enum class Mover { Itself, WindowManager };
+
+  // The platform decides: X11 (and the tests' offscreen platform) let a window place
+  // itself; elsewhere the window manager moves it.
   explicit WindowDrag(QWidget *window);
+  WindowDrag(QWidget *window, Mover mover);
   // Presses on this widget are reported by pressed() and go no further than here.
   void watch(QWidget *widget);
   // The left button went down at this point of the screen: motion may follow.
@@ -27,12 +33,14 @@ signals:
 
 protected:
   bool eventFilter(QObject *watched, QEvent *event) override;
+  // Hands the move to the window manager while the button is down; false when it declines.
+  virtual bool askWindowManagerToMove();
 
 private:
   void follow(QPoint globalPosition);
 
   QWidget *window_;
-  bool movesItself_; // X11 (and the tests' offscreen platform) let a window place itself
+  Mover mover_;
   bool pressed_ = false;
   bool handedToWindowManager_ = false;
   QPoint pressedAt_;     // the pointer at the press, on the screen
