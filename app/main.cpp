@@ -21,14 +21,15 @@ int main(int argc, char *argv[]) {
   int toolkitArgc = argc > 0 ? 1 : 0;
   QApplication app(toolkitArgc, argv);
   QApplication::setApplicationName(QStringLiteral("Pigmora."));
-  TurnOffStylePixmapCache();
+  turnOffStylePixmapCache();
   QApplication::setDesktopFileName(QStringLiteral("org.example.Pigmora"));
   QIcon icon(QStringLiteral(":/icons/pigmora-32.png"));
   icon.addFile(QStringLiteral(":/icons/pigmora-48.png"));
   QApplication::setWindowIcon(icon);
 
-  TForm1 mainWindow(argumentCount);
-  TForm2 sampleWindow; // hidden until the sample command shows it
+  MainWindow mainWindow(argumentCount);
+  SampleWindow sampleWindow(mainWindow); // hidden until the sample command shows it
+  mainWindow.setSampleWindow(&sampleWindow);
   EndLoopOnTerminationSignals();
   const int status = QApplication::exec();
   KeepClipboardAfterExit();

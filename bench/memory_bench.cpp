@@ -57,41 +57,41 @@ int Count(int argc, char **argv, int index, int fallback) {
 
 // One showing of the palette, closed from inside its own loop: every other one chooses a
 // colour, the rest close without one.
-void ShowPalette(TForm1 &form, int round) {
+void ShowPalette(MainWindow &form, int round) {
   QTimer::singleShot(0, &form, [round] {
-    auto *palette = qobject_cast<TForm3 *>(QApplication::activeModalWidget());
+    auto *palette = qobject_cast<PaletteWindow *>(QApplication::activeModalWidget());
     if (!palette)
       return;
     if (round % 2)
-      palette->SelectBasicColour(round % 16);
+      palette->chooseBasicColour(round % 16);
     else
-      palette->N1Click();
+      palette->closeWithoutChoosing();
   });
-  form.Button3Click();
+  form.showBasicColours();
 }
 
 // One colour change by one of the ways a user makes it.
-void ChangeColour(TForm1 &form, std::mt19937 &random, int round) {
+void ChangeColour(MainWindow &form, std::mt19937 &random, int round) {
   const int k = int(random() % 3);
   switch (round % 5) {
   case 0:
-    form.RowSliders[size_t(k)]->setValue(int(random() % 256));
+    form.rowSliders[size_t(k)]->setValue(int(random() % 256));
     break;
   case 1:
-    form.RowFields[size_t(k)]->setText(QString::number(random() % 256));
+    form.rowFields[size_t(k)]->setText(QString::number(random() % 256));
     break;
   case 2:
-    form.SetColour(int(random() % 256), int(random() % 256), int(random() % 256));
+    form.setColour(int(random() % 256), int(random() % 256), int(random() % 256));
     break;
   case 3:
-    form.Negative1Click();
+    form.takeNegative();
     break;
   default:
-    form.TrackBar7->setValue(10 + int(random() % 13));
+    form.gammaSlider->setValue(10 + int(random() % 13));
     break;
   }
   if (round % 997 == 0)
-    form.TabControl1->tabBar()->setCurrentIndex(round / 997 % 5);
+    form.modelTabs->tabBar()->setCurrentIndex(round / 997 % 5);
 }
 
 } // namespace
@@ -108,12 +108,13 @@ int main(int argc, char **argv) {
   if (argc > 4)
     QPixmapCache::setCacheLimit(std::atoi(argv[4]));
   else
-    TurnOffStylePixmapCache(); // as the program does
+    turnOffStylePixmapCache(); // as the program does
   std::printf("pixmap cache limit %d kB\n", QPixmapCache::cacheLimit());
-  TForm1 form;
-  TForm2 sample;
-  form.Terminate = [] {};
-  form.Button2Click(); // the sample window shown, so it repaints with every change
+  MainWindow form;
+  SampleWindow sample(form);
+  form.setSampleWindow(&sample);
+  form.endProgram = [] {};
+  form.showSampleWindow(); // the sample window shown, so it repaints with every change
   QCoreApplication::processEvents();
   Report("windows shown");
 
@@ -121,11 +122,11 @@ int main(int argc, char **argv) {
   std::mt19937 random(7);
   for (int i = 0; i < 20; ++i) {
     ShowPalette(form, i);
-    form.StayOTClick();
+    form.toggleStayOnTop();
     ChangeColour(form, random, i);
   }
   if (!form.onTop())
-    form.StayOTClick();
+    form.toggleStayOnTop();
   QCoreApplication::processEvents();
   Report("after warm-up");
   warm = ResidentKiB();
@@ -137,7 +138,7 @@ int main(int argc, char **argv) {
       Report(qPrintable(QStringLiteral("palette shown %1 times").arg(i)));
   }
   for (int i = 1; i <= toggles; ++i) {
-    form.StayOTClick();
+    form.toggleStayOnTop();
     if (i % 500 == 0 || i == toggles)
       Report(qPrintable(QStringLiteral("stay-on-top switched %1 times").arg(i)));
   }

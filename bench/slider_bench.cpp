@@ -1,5 +1,5 @@
 // One slider step's whole cycle in the main window: the key event, the echo through the
-// spin arrows and fields, ApplyControls, and the repainted preview.
+// spin arrows and fields, applyRows, and the repainted preview.
 #include "main_window.h"
 #include "preview_panel.h"
 
@@ -12,15 +12,15 @@
 namespace {
 
 void BM_SliderStepToRepaintedPreview(benchmark::State &state) {
-  TForm1 form;
-  QSlider *slider = form.RowSliders[static_cast<int>(state.range(0))];
+  MainWindow form;
+  QSlider *slider = form.rowSliders[static_cast<int>(state.range(0))];
   slider->setFocus();
   QCoreApplication::processEvents();
   bool right = true;
   for (auto _ : state) {
     QKeyEvent press(QEvent::KeyPress, right ? Qt::Key_Right : Qt::Key_Left, Qt::NoModifier);
     QCoreApplication::sendEvent(slider, &press);
-    form.Panel1->repaint();
+    form.preview->repaint();
     right = !right;
   }
   state.counters["value"] = slider->value();

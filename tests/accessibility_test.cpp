@@ -33,14 +33,15 @@ class AccessibilityTest : public QObject {
 
 private slots:
   void textlessControlsOfTheMainWindowAreNamedByTheirHints() {
-    TForm1 form;
-    TForm2 sample;
+    MainWindow form;
+    SampleWindow sample(form);
+    form.setSampleWindow(&sample);
     QList<QWidget *> textless;
     for (QSlider *w : form.findChildren<QSlider *>())
       textless << w;
     for (SpinArrows *w : form.findChildren<SpinArrows *>())
       textless << w;
-    textless << form.Panel1 << form.Image1;
+    textless << form.preview << form.hueStrip;
     QCOMPARE(textless.size(), 4 + 4 + 2);
     for (QWidget *w : textless) {
       QVERIFY2(!NameOf(w).isEmpty(), w->metaObject()->className());
@@ -58,23 +59,25 @@ private slots:
 
   // A tab switch renames the rows' controls along with their hints.
   void namesFollowTheSelectedModel() {
-    TForm1 form;
-    TForm2 sample;
-    form.TabControl1->tabBar()->setCurrentIndex(1); // RGB
-    QCOMPARE(NameOf(form.RowSliders[0]), QStringLiteral("赤"));
-    QCOMPARE(NameOf(form.RowSpins[2]), QStringLiteral("青"));
-    QVERIFY(NameOf(form.RowSpins[1]->findChildren<QToolButton *>().first()).startsWith("緑"));
+    MainWindow form;
+    SampleWindow sample(form);
+    form.setSampleWindow(&sample);
+    form.modelTabs->tabBar()->setCurrentIndex(1); // RGB
+    QCOMPARE(NameOf(form.rowSliders[0]), QStringLiteral("赤"));
+    QCOMPARE(NameOf(form.rowArrows[2]), QStringLiteral("青"));
+    QVERIFY(NameOf(form.rowArrows[1]->findChildren<QToolButton *>().first()).startsWith("緑"));
   }
 
   void swatchesAndTheSamplePanelAreNamed() {
-    TForm1 form;
-    TForm2 sample;
-    QCOMPARE(NameOf(sample.Panel1), QStringLiteral("表示サンプル"));
-    TForm3 palette(&form);
-    QCOMPARE(NameOf(palette.Swatches[1]), QStringLiteral("navy"));
-    QCOMPARE(DescriptionOf(palette.Swatches[1]), QStringLiteral("#000080, key 1"));
-    QCOMPARE(NameOf(palette.Swatches[15]), QStringLiteral("white"));
-    QCOMPARE(DescriptionOf(palette.Swatches[10]), QStringLiteral("#FF0000, key A"));
+    MainWindow form;
+    SampleWindow sample(form);
+    form.setSampleWindow(&sample);
+    QCOMPARE(NameOf(sample.backdrop), QStringLiteral("表示サンプル"));
+    PaletteWindow palette(&form);
+    QCOMPARE(NameOf(palette.swatches[1]), QStringLiteral("navy"));
+    QCOMPARE(DescriptionOf(palette.swatches[1]), QStringLiteral("#000080, key 1"));
+    QCOMPARE(NameOf(palette.swatches[15]), QStringLiteral("white"));
+    QCOMPARE(DescriptionOf(palette.swatches[10]), QStringLiteral("#FF0000, key A"));
   }
 };
 

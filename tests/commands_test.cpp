@@ -41,22 +41,23 @@ QWidget *focused() { return testing_support::Focused(); }
 QColor TextColourOf(QWidget *w) { return w->palette().color(QPalette::WindowText); }
 QColor BackColourOf(QWidget *w) { return w->palette().color(QPalette::Window); }
 
-QColor Painted(int r, int g, int b, int p) { return PaintedColour(r, g, b, p); }
+QColor Painted(int r, int g, int b, int p) { return paintedColour(r, g, b, p); }
 
 } // namespace
 
 class CommandsTest : public QObject {
   Q_OBJECT
 
-  std::unique_ptr<TForm1> form;
-  std::unique_ptr<TForm2> sample;
+  std::unique_ptr<MainWindow> form;
+  std::unique_ptr<SampleWindow> sample;
   int terminated = 0;
 
   void start() {
-    form = std::make_unique<TForm1>();
-    sample = std::make_unique<TForm2>();
+    form = std::make_unique<MainWindow>();
+    sample = std::make_unique<SampleWindow>(*form);
+    form->setSampleWindow(sample.get());
     terminated = 0;
-    form->Terminate = [this] { ++terminated; };
+    form->endProgram = [this] { ++terminated; };
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
     activate(form.get());
   }
@@ -86,11 +87,11 @@ class CommandsTest : public QObject {
 
   void focusOn(const QString &place) {
     if (place == "field")
-      typeInto(form->RowFields[1], "12");
+      typeInto(form->rowFields[1], "12");
     else if (place == "button")
-      form->Button2->setFocus(Qt::TabFocusReason);
+      form->sampleButton->setFocus(Qt::TabFocusReason);
     else
-      form->TabControl1->tabBar()->setFocus(Qt::TabFocusReason);
+      form->modelTabs->tabBar()->setFocus(Qt::TabFocusReason);
   }
 
   // Presses a command's key from a place in the main window and answers what it opens.
@@ -103,9 +104,9 @@ class CommandsTest : public QObject {
         if (auto *box = qobject_cast<QMessageBox *>(modal)) {
           seen = box->windowTitle() + QLatin1Char(' ') + box->text();
           box->button(QMessageBox::Ok)->click();
-        } else if (auto *palette = qobject_cast<TForm3 *>(modal)) {
+        } else if (auto *palette = qobject_cast<PaletteWindow *>(modal)) {
           seen = QStringLiteral("palette");
-          palette->N1Click();
+          palette->closeWithoutChoosing();
         }
       });
     }
@@ -125,7 +126,7 @@ private slots:
 
   void contextMenuHoldsItsEntriesInOrder() {
     QStringList entries;
-    for (QAction *a : form->PopupMenu1->actions())
+    for (QAction *a : form->commandMenu->actions())
       entries << (a->isSeparator() ? QStringLiteral("-")
                                    : a->text() + " " + a->shortcut().toString());
     QCOMPARE(entries, (QStringList{"&Copy Ctrl+C", "On &Top Ctrl+T", "&Sample Shift+S", "-",
@@ -139,12 +140,12 @@ private slots:
       opened = popup;
       popup->close();
     });
-    QLineEdit *field = form->RowFields[1];
+    QLineEdit *field = form->rowFields[1];
     QContextMenuEvent event(QContextMenuEvent::Mouse, field->rect().center(),
                             field->mapToGlobal(field->rect().center()));
     QApplication::sendEvent(field, &event);
     QTRY_VERIFY(opened != nullptr);
-    QCOMPARE(opened, form->PopupMenu1);
+    QCOMPARE(opened, form->commandMenu);
   }
 
   // A right press opens the menu wherever it lands, and the focus stays where it was: the
@@ -168,16 +169,16 @@ private slots:
     QFETCH(QString, typed);
     QFETCH(QString, target);
 
-    typeInto(form->RowFields[1], typed);
-    const std::map<QString, QWidget *> targets{{"Rnd.", form->Button4},
-                                               {"W3C", form->Button3},
-                                               {"slider", form->RowSliders[2]},
-                                               {"tabs", form->TabControl1->tabBar()},
-                                               {"field", form->RowFields[0]}};
+    typeInto(form->rowFields[1], typed);
+    const std::map<QString, QWidget *> targets{{"Rnd.", form->randomButton},
+                                               {"W3C", form->basicColoursButton},
+                                               {"slider", form->rowSliders[2]},
+                                               {"tabs", form->modelTabs->tabBar()},
+                                               {"field", form->rowFields[0]}};
     QWidget *under = targets.at(target);
     QString opened;
     whenModal([this, &opened](QWidget *modal) {
-      opened = modal == form->PopupMenu1
+      opened = modal == form->commandMenu
                    ? QStringLiteral("the menu")
                    : QString::fromLatin1(modal->metaObject()->className());
       modal->close();
@@ -188,8 +189,8 @@ private slots:
     QTRY_VERIFY(!opened.isEmpty());
     QCOMPARE(opened, QStringLiteral("the menu"));
     QTest::qWait(20);
-    QCOMPARE(form->RowFields[1]->text(), typed);
-    QCOMPARE(form->focusWidget(), form->RowFields[1]);
+    QCOMPARE(form->rowFields[1]->text(), typed);
+    QCOMPARE(form->focusWidget(), form->rowFields[1]);
   }
 
   void everyShortcutActsFromEveryPlace_data() {
@@ -230,10 +231,10 @@ private slots:
 
     if (command == "copy") {
       QCOMPARE(clipboard(), codeBefore);
-      QCOMPARE(focused(), form->RowFields[0]);
+      QCOMPARE(focused(), form->rowFields[0]);
     } else if (command == "top") {
       QVERIFY(!form->onTop());
-      QCOMPARE(form->StayOT->text(), QStringLiteral("&Normal"));
+      QCOMPARE(form->stayOnTopAction->text(), QStringLiteral("&Normal"));
     } else if (command == "sample") {
       QVERIFY(sample->isVisible());
     } else if (command == "palette") {
@@ -254,8 +255,8 @@ private slots:
     if (command != "exit")
       QCOMPARE(terminated, 0);
     if (place == "field") // the key typed nothing into the field
-      QVERIFY2(QRegularExpression("^[0-9]+$").match(form->RowFields[1]->text()).hasMatch(),
-               qPrintable(form->RowFields[1]->text()));
+      QVERIFY2(QRegularExpression("^[0-9]+$").match(form->rowFields[1]->text()).hasMatch(),
+               qPrintable(form->rowFields[1]->text()));
   }
 
   void otherCombinationsReachTheField_data() {
@@ -293,16 +294,16 @@ private slots:
     QFETCH(QString, field);
     QFETCH(QString, selected);
 
-    typeInto(form->RowFields[0], "12");
-    form->RowFields[0]->setCursorPosition(key == Qt::Key_End ? 0 : 2);
+    typeInto(form->rowFields[0], "12");
+    form->rowFields[0]->setCursorPosition(key == Qt::Key_End ? 0 : 2);
     if (key == Qt::Key_Home)
-      form->RowFields[0]->setCursorPosition(2);
+      form->rowFields[0]->setCursorPosition(2);
     QTest::sendKeyEvent(QTest::Click, focused(), Qt::Key(key), text,
                         Qt::KeyboardModifiers(mods));
-    QCOMPARE(form->RowFields[0]->text(), field);
-    QCOMPARE(form->RowFields[0]->selectedText(), selected);
+    QCOMPARE(form->rowFields[0]->text(), field);
+    QCOMPARE(form->rowFields[0]->selectedText(), selected);
     if (key == Qt::Key_Home)
-      QCOMPARE(form->RowFields[0]->cursorPosition(), 0);
+      QCOMPARE(form->rowFields[0]->cursorPosition(), 0);
     QCOMPARE(terminated, 0);
     QCOMPARE(clipboard(), QStringLiteral("before"));
     QVERIFY(!sample->isVisible());
@@ -311,19 +312,19 @@ private slots:
   // Ctrl+C copies before the field is corrected; the Copy button is pressed after the
   // field was left, so it copies the corrected colour.
   void copyingWhileAFieldHoldsTooLargeANumber() {
-    form->SetColour(255, 0, 0); // HSV 0, 255, 255
-    typeInto(form->RowFields[1], "300");
+    form->setColour(255, 0, 0); // HSV 0, 255, 255
+    typeInto(form->rowFields[1], "300");
     QCOMPARE(code(), QStringLiteral("#FFE1E1")); // S stays at 30
     press(Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(clipboard(), QStringLiteral("#FFE1E1"));
     QCOMPARE(clipboard().size(), 7);
-    QCOMPARE(form->RowFields[1]->text(), QStringLiteral("255"));
+    QCOMPARE(form->rowFields[1]->text(), QStringLiteral("255"));
     QCOMPARE(code(), QStringLiteral("#FF0000"));
 
-    typeInto(form->RowFields[1], "300");
-    QTest::mouseClick(form->Button1, Qt::LeftButton);
+    typeInto(form->rowFields[1], "300");
+    QTest::mouseClick(form->copyButton, Qt::LeftButton);
     QCOMPARE(clipboard(), QStringLiteral("#FF0000"));
-    QCOMPARE(focused(), form->RowFields[0]);
+    QCOMPARE(focused(), form->rowFields[0]);
   }
 
   void negativeTwiceRestoresTheColourOnEveryTab_data() {
@@ -334,10 +335,10 @@ private slots:
 
   void negativeTwiceRestoresTheColourOnEveryTab() {
     QFETCH(int, tab);
-    form->SetColour(200, 100, 50);
+    form->setColour(200, 100, 50);
     selectTab(tab);
     const QStringList rows = rowTexts();
-    QTest::mouseClick(form->Button1, Qt::LeftButton); // focus somewhere harmless
+    QTest::mouseClick(form->copyButton, Qt::LeftButton); // focus somewhere harmless
     press(Qt::Key_N, Qt::ControlModifier);
     QCOMPARE(code(), QStringLiteral("#379BCD"));
     press(Qt::Key_N, Qt::ControlModifier);
@@ -356,7 +357,7 @@ private slots:
     start();
     QStringList second;
     for (int i = 0; i < 4; ++i) {
-      QTest::mouseClick(form->Button4, Qt::LeftButton);
+      QTest::mouseClick(form->randomButton, Qt::LeftButton);
       second << code();
     }
     QCOMPARE(second, first);
@@ -389,20 +390,20 @@ private slots:
 
   void stayOnTopOffAndOnKeepsColourAndRows() {
     QFETCH(int, tab);
-    form->SetColour(12, 200, 99);
+    form->setColour(12, 200, 99);
     selectTab(tab);
     const QStringList rows = rowTexts();
     const QString before = code();
     press(Qt::Key_T, Qt::ControlModifier);
-    QCOMPARE(form->StayOT->text(), QStringLiteral("&Normal"));
-    QVERIFY(!form->Timer1->isActive());
+    QCOMPARE(form->stayOnTopAction->text(), QStringLiteral("&Normal"));
+    QVERIFY(!form->onTopTimer->isActive());
     QVERIFY(!(form->windowFlags() & Qt::WindowStaysOnTopHint));
     QVERIFY(!(sample->windowFlags() & Qt::WindowStaysOnTopHint)); // hidden, and still follows
     QCOMPARE(rowTexts(), rows);
     QCOMPARE(code(), before);
     press(Qt::Key_T, Qt::ControlModifier);
-    QCOMPARE(form->StayOT->text(), QStringLiteral("On &Top"));
-    QVERIFY(form->Timer1->isActive());
+    QCOMPARE(form->stayOnTopAction->text(), QStringLiteral("On &Top"));
+    QVERIFY(form->onTopTimer->isActive());
     QVERIFY(form->windowFlags() & Qt::WindowStaysOnTopHint);
     QVERIFY(sample->windowFlags() & Qt::WindowStaysOnTopHint);
     QCOMPARE(rowTexts(), rows);
@@ -425,15 +426,15 @@ private slots:
       press(Qt::Key_T, Qt::ControlModifier);
     bool activeWhileOpen = true;
     whenModal([&activeWhileOpen, this](QWidget *modal) {
-      activeWhileOpen = form->Timer1->isActive();
+      activeWhileOpen = form->onTopTimer->isActive();
       if (auto *box = qobject_cast<QMessageBox *>(modal))
         box->button(QMessageBox::Ok)->click();
       else
-        static_cast<TForm3 *>(modal)->N1Click();
+        static_cast<PaletteWindow *>(modal)->closeWithoutChoosing();
     });
     press(key, key == Qt::Key_W ? Qt::ShiftModifier : Qt::NoModifier);
     QVERIFY(!activeWhileOpen);
-    QCOMPARE(form->Timer1->isActive(), onTop);
+    QCOMPARE(form->onTopTimer->isActive(), onTop);
   }
 
   // An access key presses "&W3C" a moment later; when Ctrl+T comes within that moment, the
@@ -447,13 +448,13 @@ private slots:
 
   void paletteOpenedWhileStayOnTopTurnsOff() {
     QFETCH(int, mods);
-    form->Button1->setFocus(Qt::TabFocusReason);
+    form->copyButton->setFocus(Qt::TabFocusReason);
     bool opened = false;
     whenModal([&opened](QWidget *modal) {
-      auto *palette = qobject_cast<TForm3 *>(modal);
+      auto *palette = qobject_cast<PaletteWindow *>(modal);
       opened = palette != nullptr;
       if (palette)
-        palette->N1Click();
+        palette->closeWithoutChoosing();
     });
     press(Qt::Key_W, Qt::KeyboardModifiers(mods));
     std::this_thread::sleep_for(std::chrono::milliseconds(200)); // the click falls due
@@ -461,14 +462,14 @@ private slots:
     QTest::keyClick(focused(), Qt::Key_T, Qt::ControlModifier);
     QVERIFY(opened); // inside the command, not after it
     QVERIFY(!form->onTop());
-    QVERIFY(!form->Timer1->isActive());
+    QVERIFY(!form->onTopTimer->isActive());
   }
 
   // "&W3C" pressed with its access key is clicked a moment later; when the palette is
   // already open by then, a second one opens over it. The timer stays off until the first
   // one closes too.
   void timerStaysOffUntilTheLastPaletteCloses() {
-    form->Button1->setFocus(Qt::TabFocusReason);
+    form->copyButton->setFocus(Qt::TabFocusReason);
     press(Qt::Key_W, Qt::AltModifier);
     int palettes = 0;
     bool activeBetween = true;
@@ -477,22 +478,22 @@ private slots:
       auto *second = new QTimer(first);
       second->setInterval(5);
       connect(second, &QTimer::timeout, second, [&palettes, first, second] {
-        auto *palette = qobject_cast<TForm3 *>(QApplication::activeModalWidget());
+        auto *palette = qobject_cast<PaletteWindow *>(QApplication::activeModalWidget());
         if (!palette || palette == first)
           return;
         ++palettes;
         second->stop();
-        palette->N1Click();
+        palette->closeWithoutChoosing();
       });
       second->start();
       QTest::qWait(300); // the click lands, and its palette is closed again
-      activeBetween = form->Timer1->isActive();
-      static_cast<TForm3 *>(first)->N1Click();
+      activeBetween = form->onTopTimer->isActive();
+      static_cast<PaletteWindow *>(first)->closeWithoutChoosing();
     });
     QTest::keyClick(focused(), Qt::Key_W, Qt::ShiftModifier); // before the click lands
     QCOMPARE(palettes, 2);
     QVERIFY(!activeBetween);
-    QVERIFY(form->Timer1->isActive());
+    QVERIFY(form->onTopTimer->isActive());
   }
 
   void aboutBoxShowsFiveLines() {
@@ -513,14 +514,14 @@ private slots:
   }
 
   void bareAccessKeysPressButtonsOnlyOutsideFields() {
-    form->Button1->setFocus(Qt::TabFocusReason);
+    form->copyButton->setFocus(Qt::TabFocusReason);
     press(Qt::Key_G, Qt::NoModifier); // no button has G
     press(Qt::Key_R);                 // &Rnd.
     QTRY_VERIFY(code() != QStringLiteral("#000000"));
     const QString random = code();
-    typeInto(form->RowFields[0], "1");
+    typeInto(form->rowFields[0], "1");
     press(Qt::Key_R); // types into the field instead
-    QCOMPARE(form->RowFields[0]->text(), QStringLiteral("1r"));
+    QCOMPARE(form->rowFields[0]->text(), QStringLiteral("1r"));
     press(Qt::Key_R, Qt::AltModifier); // Alt presses it from anywhere
     QTRY_VERIFY(code() != random);
   }
@@ -554,10 +555,10 @@ private slots:
     QFETCH(QString, text);
     QFETCH(QString, typedFirst);
 
-    form->ChooseColour(255, 0, 0);
+    form->chooseColour(255, 0, 0);
     if (tab != kHsv)
       selectTab(tab);
-    QLineEdit *edit = field < 3 ? form->RowFields[field] : form->Edit8;
+    QLineEdit *edit = field < 3 ? form->rowFields[field] : form->gammaField;
     if (!typedFirst.isEmpty())
       typeInto(edit, typedFirst);
     QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(edit->width() - 4, edit->height() / 2));
@@ -579,59 +580,59 @@ private slots:
     press(Qt::Key_S, Qt::ShiftModifier);
     QVERIFY(sample->isVisible());
     QCOMPARE(QApplication::activeWindow(), form.get());
-    QTest::mouseMove(sample->windowHandle(), sample->Button1->geometry().center());
+    QTest::mouseMove(sample->windowHandle(), sample->copyButton->geometry().center());
     QTRY_VERIFY(QToolTip::isVisible());
     QCOMPARE(QToolTip::text(), QStringLiteral("クリップボードへ\nBODY Tag でコピー"));
     QToolTip::hideText();
   }
 
   void sampleWindowCopiesBlackOnWhiteAfterStart() {
-    sample->Button1Click();
+    sample->copyBodyTag();
     QCOMPARE(clipboard(), QStringLiteral("<BODY BGCOLOR=\"#FFFFFF\" TEXT=\"#000000\">"));
   }
 
   void sampleWindowFollowsTheColourWhileHidden() {
     QVERIFY(!sample->isVisible());
-    form->SetColour(64, 128, 192);
-    QCOMPARE(TextColourOf(sample->SampleLabels[0]), Painted(64, 128, 192, 18));
-    QCOMPARE(BackColourOf(sample->Panel1), QColor(Qt::white));
+    form->setColour(64, 128, 192);
+    QCOMPARE(TextColourOf(sample->sampleLines[0]), Painted(64, 128, 192, 18));
+    QCOMPARE(BackColourOf(sample->backdrop), QColor(Qt::white));
     press(Qt::Key_S, Qt::ShiftModifier);
     QVERIFY(sample->isVisible());
     QCOMPARE(QApplication::activeWindow(), form.get()); // the keyboard stays
-    QCOMPARE(sample->pos(), QPoint(form->SampleLeft, form->SampleTop));
+    QCOMPARE(sample->pos(), sample->rememberedPlace());
   }
 
   void backgroundTargetTakesTheNewColours() {
-    sample->RadioItems[1]->click();
+    sample->targetButtons[1]->click();
     QCOMPARE(code(), QStringLiteral("#FFFFFF")); // the stored background came to the main
-    form->SetColour(0, 0, 128);
-    QCOMPARE(BackColourOf(sample->Panel1), Painted(0, 0, 128, 18));
-    QCOMPARE(TextColourOf(sample->SampleLabels[3]), QColor(Qt::black));
-    sample->Button1Click();
+    form->setColour(0, 0, 128);
+    QCOMPARE(BackColourOf(sample->backdrop), Painted(0, 0, 128, 18));
+    QCOMPARE(TextColourOf(sample->sampleLines[3]), QColor(Qt::black));
+    sample->copyBodyTag();
     QCOMPARE(clipboard(), QStringLiteral("<BODY BGCOLOR=\"#000080\" TEXT=\"#000000\">"));
-    sample->RadioItems[0]->click();
+    sample->targetButtons[0]->click();
     QCOMPARE(code(), QStringLiteral("#000000"));
   }
 
   void gammaRepaintsOnlyTheSelectedTarget() {
-    form->SetColour(64, 64, 64); // the text
-    QCOMPARE(TextColourOf(sample->Panel1), Painted(64, 64, 64, 18));
-    sample->RadioItems[1]->click();
-    form->SetColour(128, 128, 128); // the background
+    form->setColour(64, 64, 64); // the text
+    QCOMPARE(TextColourOf(sample->backdrop), Painted(64, 64, 64, 18));
+    sample->targetButtons[1]->click();
+    form->setColour(128, 128, 128); // the background
     activate(form.get());
-    typeInto(form->Edit8, "10");
-    QCOMPARE(BackColourOf(sample->Panel1), Painted(128, 128, 128, 10));
-    QCOMPARE(TextColourOf(sample->Panel1), Painted(64, 64, 64, 18)); // as last painted
-    sample->RadioItems[0]->click();
-    QCOMPARE(TextColourOf(sample->Panel1), Painted(64, 64, 64, 10));
-    QCOMPARE(TextColourOf(sample->RadioGroup1), Painted(64, 64, 64, 10));
-    QCOMPARE(BackColourOf(sample->RadioGroup1), Painted(128, 128, 128, 10));
+    typeInto(form->gammaField, "10");
+    QCOMPARE(BackColourOf(sample->backdrop), Painted(128, 128, 128, 10));
+    QCOMPARE(TextColourOf(sample->backdrop), Painted(64, 64, 64, 18)); // as last painted
+    sample->targetButtons[0]->click();
+    QCOMPARE(TextColourOf(sample->backdrop), Painted(64, 64, 64, 10));
+    QCOMPARE(TextColourOf(sample->targetGroup), Painted(64, 64, 64, 10));
+    QCOMPARE(BackColourOf(sample->targetGroup), Painted(128, 128, 128, 10));
   }
 
   void sampleWindowKeysActOnlyInIt() {
     press(Qt::Key_S, Qt::ShiftModifier);
     activate(sample.get());
-    QCOMPARE(focused(), sample->Button2); // the first activation
+    QCOMPARE(focused(), sample->closeButton); // the first activation
     sample->move(100, 50);
     const QString codeBefore = code();
     press(Qt::Key_N, Qt::ControlModifier); // a main window key does nothing here
@@ -641,7 +642,7 @@ private slots:
     press(Qt::Key_End);
     QVERIFY(!sample->isVisible());
     QCOMPARE(terminated, 0);
-    QCOMPARE(QPoint(form->SampleLeft, form->SampleTop), sample->frameGeometry().topLeft());
+    QCOMPARE(sample->rememberedPlace(), sample->frameGeometry().topLeft());
   }
 
   void sampleWindowAccessKeysWorkWithAndWithoutAlt_data() {
@@ -667,7 +668,7 @@ private slots:
   void sampleCommandPutsTheWindowWhereItWasLastClosed() {
     press(Qt::Key_S, Qt::ShiftModifier);
     sample->move(200, 100);
-    sample->Button2Click(); // remembers (200, 100)
+    sample->hideRememberingPlace(); // remembers (200, 100)
     press(Qt::Key_S, Qt::ShiftModifier);
     sample->move(300, 300); // dragged, not closed
     press(Qt::Key_S, Qt::ShiftModifier);
@@ -712,10 +713,10 @@ private slots:
     QFETCH(QString, chosen);
     QFETCH(bool, closes);
 
-    form->SetColour(1, 2, 3);
+    form->setColour(1, 2, 3);
     bool stillOpen = false;
     whenModal([&](QWidget *modal) {
-      auto *palette = qobject_cast<TForm3 *>(modal);
+      auto *palette = qobject_cast<PaletteWindow *>(modal);
       // Offscreen, activation of the new window can lag; the key is the palette's either way.
       palette->activateWindow();
       (void)QTest::qWaitForWindowActive(palette);
@@ -723,7 +724,7 @@ private slots:
       QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(mods));
       stillOpen = palette->isVisible();
       if (stillOpen)
-        palette->N1Click();
+        palette->closeWithoutChoosing();
     });
     press(Qt::Key_W, Qt::ShiftModifier);
     QCOMPARE(stillOpen, !closes);
@@ -747,11 +748,11 @@ private slots:
     QFETCH(int, key);
     QFETCH(uint, x11Keycode);
     QFETCH(int, index);
-    QCOMPARE(BasicColourIndexOfKey(key, x11Keycode), index);
+    QCOMPARE(basicColourIndexOfKey(key, x11Keycode), index);
   }
 
   void navyOnTheHsvTab() {
-    QCOMPARE(form->TabControl1->currentIndex(), kHsv);
+    QCOMPARE(form->modelTabs->currentIndex(), kHsv);
     whenModal([](QWidget *modal) { QTest::keyClick(modal, Qt::Key_1); });
     press(Qt::Key_W, Qt::ShiftModifier);
     QCOMPARE(rowTexts(), (QStringList{"240", "255", "128"}));
@@ -761,10 +762,10 @@ private slots:
   void clickingASwatchChoosesItsColour() {
     selectTab(kRgb);
     whenModal([](QWidget *modal) {
-      auto *palette = qobject_cast<TForm3 *>(modal);
-      QTest::mouseClick(palette->Swatches[11], Qt::LeftButton); // fuchsia
+      auto *palette = qobject_cast<PaletteWindow *>(modal);
+      QTest::mouseClick(palette->swatches[11], Qt::LeftButton); // fuchsia
     });
-    QTest::mouseClick(form->Button3, Qt::LeftButton);
+    QTest::mouseClick(form->basicColoursButton, Qt::LeftButton);
     QTRY_COMPARE(rowTexts(), (QStringList{"255", "0", "255"}));
     QCOMPARE(code(), QStringLiteral("#FF00FF"));
   }
@@ -773,7 +774,7 @@ private slots:
     QPoint place;
     whenModal([&place](QWidget *modal) {
       place = modal->pos();
-      static_cast<TForm3 *>(modal)->N1Click();
+      static_cast<PaletteWindow *>(modal)->closeWithoutChoosing();
     });
     press(Qt::Key_W, Qt::ShiftModifier);
     QCOMPARE(place, form->frameGeometry().topLeft());

@@ -39,10 +39,10 @@ QWidget *focused() { return Focused(); }
 class MainWindowTest : public QObject {
   Q_OBJECT
 
-  std::unique_ptr<TForm1> form;
+  std::unique_ptr<MainWindow> form;
 
   void start(int argumentCount = 0) {
-    form = std::make_unique<TForm1>(argumentCount);
+    form = std::make_unique<MainWindow>(argumentCount);
     activate();
   }
 
@@ -70,7 +70,7 @@ class MainWindowTest : public QObject {
   QToolButton *arrow(SpinArrows *spin, bool up) { return testing_support::Arrow(spin, up); }
 
   QColor paintedPreview() {
-    return form->Panel1->grab().toImage().pixelColor(1, 1); // outside the six cells
+    return form->preview->grab().toImage().pixelColor(1, 1); // outside the six cells
   }
 
 private slots:
@@ -83,35 +83,35 @@ private slots:
     QCOMPARE(form->minimumSize(), form->maximumSize());
     QVERIFY(!(form->windowFlags() & Qt::WindowMaximizeButtonHint));
     QVERIFY(form->windowFlags() & Qt::WindowStaysOnTopHint);
-    QCOMPARE(form->TabControl1->currentIndex(), kHsv);
+    QCOMPARE(form->modelTabs->currentIndex(), kHsv);
     QCOMPARE(rowTexts(), (QStringList{"0", "255", "0"}));
-    QCOMPARE(form->RowSliders[1]->value(), 255);
-    QCOMPARE(form->RowSpins[1]->position(), 255);
+    QCOMPARE(form->rowSliders[1]->value(), 255);
+    QCOMPARE(form->rowArrows[1]->position(), 255);
     QCOMPARE(code(), QStringLiteral("#000000"));
-    QCOMPARE(form->Edit8->text(), QStringLiteral("18"));
-    QCOMPARE(form->TrackBar7->value(), 18);
-    QVERIFY(form->Image1->isVisible());
+    QCOMPARE(form->gammaField->text(), QStringLiteral("18"));
+    QCOMPARE(form->gammaSlider->value(), 18);
+    QVERIFY(form->hueStrip->isVisible());
     QCOMPARE(paintedPreview(), QColor(Qt::black));
-    QVERIFY(form->Timer1->isActive());
-    QCOMPARE(form->Timer1->interval(), 2500);
-    QCOMPARE(focused(), form->TabControl1->tabBar());
+    QVERIFY(form->onTopTimer->isActive());
+    QCOMPARE(form->onTopTimer->interval(), 2500);
+    QCOMPARE(focused(), form->modelTabs->tabBar());
   }
 
   void anyArgumentStartsAtGammaTwoPointTwo() {
     start(1);
-    QCOMPARE(form->Edit8->text(), QStringLiteral("22"));
-    QCOMPARE(form->UpDown7->position(), 22);
-    form->SetColour(12, 34, 200);
+    QCOMPARE(form->gammaField->text(), QStringLiteral("22"));
+    QCOMPARE(form->gammaArrows->position(), 22);
+    form->setColour(12, 34, 200);
     QCOMPARE(code(), QStringLiteral("#0C22C8"));
     QTRY_COMPARE(paintedPreview(), QColor(12, 34, 200));
   }
 
   void previewPaintsTheGammaAdjustedColour() {
     start();
-    form->SetColour(64, 128, 192);
+    form->setColour(64, 128, 192);
     QTRY_COMPARE(paintedPreview(), QColor(82, 145, 202)); // gamma 1.8
-    typeInto(form->Edit8, "22");
-    QCOMPARE(form->TrackBar7->value(), 22);
+    typeInto(form->gammaField, "22");
+    QCOMPARE(form->gammaSlider->value(), 22);
     QTRY_COMPARE(paintedPreview(), QColor(64, 128, 192));
     QCOMPARE(code(), QStringLiteral("#4080C0")); // the code never carries the gamma
   }
@@ -167,7 +167,8 @@ private slots:
     start();
     if (tab != kHsv)
       selectTab(tab);
-    QLineEdit *field = row < 3 ? static_cast<QLineEdit *>(form->RowFields[row]) : form->Edit8;
+    QLineEdit *field =
+        row < 3 ? static_cast<QLineEdit *>(form->rowFields[row]) : form->gammaField;
     typeInto(field, typed);
     ErrorBox box;
     closeNextErrorBox(box);
@@ -184,11 +185,11 @@ private slots:
     }
     QCOMPARE(field->text(), shown);
     if (row < 3) {
-      QCOMPARE(form->RowSpins[row]->position(), component);
-      QCOMPARE(form->RowSliders[row]->value(), component);
+      QCOMPARE(form->rowArrows[row]->position(), component);
+      QCOMPARE(form->rowSliders[row]->value(), component);
       QCOMPARE(form->colourState().TripleOf(static_cast<ColourModel>(tab))[row], component);
     } else {
-      QCOMPARE(form->TrackBar7->value(), component);
+      QCOMPARE(form->gammaSlider->value(), component);
     }
   }
 
@@ -203,7 +204,7 @@ private slots:
   void errorBoxQuotesTheTextAsTyped() {
     QFETCH(QString, typed);
     start();
-    typeInto(form->RowFields[1], typed);
+    typeInto(form->rowFields[1], typed);
     QString shown;
     auto *poll = new QTimer(form.get());
     poll->setInterval(5);
@@ -234,24 +235,24 @@ private slots:
   // range, and leaving the field settles it at the maximum.
   void typingFollowsEachDigit() {
     start();
-    form->SetColour(255, 0, 0); // HSV (0, 255, 255)
-    typeInto(form->RowFields[0], "9");
+    form->setColour(255, 0, 0); // HSV (0, 255, 255)
+    typeInto(form->rowFields[0], "9");
     QCOMPARE(form->colourState().Hsv[0], 9);
     QTest::keyClick(focused(), Qt::Key_9);
     QCOMPARE(form->colourState().Hsv[0], 99);
-    QCOMPARE(form->RowSliders[0]->value(), 99);
+    QCOMPARE(form->rowSliders[0]->value(), 99);
     QTest::keyClick(focused(), Qt::Key_9);
-    QCOMPARE(form->RowFields[0]->text(), QStringLiteral("999"));
+    QCOMPARE(form->rowFields[0]->text(), QStringLiteral("999"));
     QCOMPARE(form->colourState().Hsv[0], 99);
     leaveWithTab();
-    QCOMPARE(form->RowFields[0]->text(), QStringLiteral("359"));
+    QCOMPARE(form->rowFields[0]->text(), QStringLiteral("359"));
     QCOMPARE(form->colourState().Hsv[0], 359);
     QCOMPARE(code(), QStringLiteral("#FF0005"));
   }
 
   void leavingByDeactivationChecksNothing() {
     start();
-    typeInto(form->RowFields[1], "FF");
+    typeInto(form->rowFields[1], "FF");
     ErrorBox box;
     closeNextErrorBox(box);
     QWidget other;
@@ -260,7 +261,7 @@ private slots:
     QVERIFY(QTest::qWaitForWindowActive(&other));
     QTest::qWait(20);
     QVERIFY2(box.title.isEmpty(), "no error box on deactivation");
-    QCOMPARE(form->RowFields[1]->text(), QStringLiteral("FF"));
+    QCOMPARE(form->rowFields[1]->text(), QStringLiteral("FF"));
   }
 
   void arrowsWrapAroundTheRange_data() {
@@ -290,42 +291,42 @@ private slots:
     start();
     if (tab != kHsv)
       selectTab(tab);
-    typeInto(form->RowFields[row], before);
-    QToolButton *button = arrow(form->RowSpins[row], up);
+    typeInto(form->rowFields[row], before);
+    QToolButton *button = arrow(form->rowArrows[row], up);
     QVERIFY(button);
-    QSignalSpy applied(form.get(), &TForm1::controlsApplied);
+    QSignalSpy applied(form.get(), &MainWindow::rowsApplied);
     QTest::mouseClick(button, Qt::LeftButton);
-    QCOMPARE(form->RowFields[row]->text(), after);
-    QCOMPARE(form->RowSliders[row]->value(), after.toInt());
+    QCOMPARE(form->rowFields[row]->text(), after);
+    QCOMPARE(form->rowSliders[row]->value(), after.toInt());
     QCOMPARE(form->colourState().TripleOf(static_cast<ColourModel>(tab))[row], after.toInt());
     QVERIFY(!applied.isEmpty());
 
     // The Up and Down keys in the field step the same way, and back.
-    QCOMPARE(focused(), form->RowFields[row]);
+    QCOMPARE(focused(), form->rowFields[row]);
     QTest::keyClick(focused(), up ? Qt::Key_Down : Qt::Key_Up);
-    QCOMPARE(form->RowFields[row]->text(), before);
+    QCOMPARE(form->rowFields[row]->text(), before);
   }
 
   void heldArrowRepeatsOneStepAtATime() {
     start();
-    QToolButton *button = arrow(form->RowSpins[2], true);
+    QToolButton *button = arrow(form->rowArrows[2], true);
     QTest::mousePress(button, Qt::LeftButton);
     QTest::qWait(button->autoRepeatDelay() + 5 * button->autoRepeatInterval());
     QTest::mouseRelease(button, Qt::LeftButton);
-    const int reached = form->RowSpins[2]->position();
+    const int reached = form->rowArrows[2]->position();
     QVERIFY2(reached >= 3, qPrintable(QString::number(reached)));
-    QCOMPARE(form->RowFields[2]->text(), QString::number(reached));
+    QCOMPARE(form->rowFields[2]->text(), QString::number(reached));
     QCOMPARE(form->colourState().Hsv[2], reached);
   }
 
   void gammaArrowsWrapBetweenTenAndTwentyTwo() {
     start();
-    typeInto(form->Edit8, "22");
+    typeInto(form->gammaField, "22");
     QTest::keyClick(focused(), Qt::Key_Up);
-    QCOMPARE(form->Edit8->text(), QStringLiteral("10"));
-    QCOMPARE(form->TrackBar7->value(), 10);
+    QCOMPARE(form->gammaField->text(), QStringLiteral("10"));
+    QCOMPARE(form->gammaSlider->value(), 10);
     QTest::keyClick(focused(), Qt::Key_Down);
-    QCOMPARE(form->TrackBar7->value(), 22);
+    QCOMPARE(form->gammaSlider->value(), 22);
   }
 
   void tabsShowTheirModelsRows_data() {
@@ -358,17 +359,17 @@ private slots:
     selectTab(tab == kRgb ? kHsv : kRgb); // arrive from another tab
     selectTab(tab);
     for (int k = 0; k < 3; ++k) {
-      QCOMPARE(form->RowLabels[k]->text(), captions[k]);
-      for (QWidget *w : {static_cast<QWidget *>(form->RowLabels[k]),
-                         static_cast<QWidget *>(form->RowSliders[k]),
-                         static_cast<QWidget *>(form->RowFields[k]),
-                         static_cast<QWidget *>(form->RowSpins[k])})
+      QCOMPARE(form->rowCaptions[k]->text(), captions[k]);
+      for (QWidget *w : {static_cast<QWidget *>(form->rowCaptions[k]),
+                         static_cast<QWidget *>(form->rowSliders[k]),
+                         static_cast<QWidget *>(form->rowFields[k]),
+                         static_cast<QWidget *>(form->rowArrows[k])})
         QCOMPARE(w->toolTip(), hints[k]);
     }
-    QCOMPARE(form->RowSliders[0]->maximum(), firstMaximum);
-    QCOMPARE(form->RowSpins[0]->maximum(), firstMaximum);
-    QCOMPARE(form->RowSliders[1]->maximum(), 255);
-    QCOMPARE(form->Image1->isVisible(), hueStrip);
+    QCOMPARE(form->rowSliders[0]->maximum(), firstMaximum);
+    QCOMPARE(form->rowArrows[0]->maximum(), firstMaximum);
+    QCOMPARE(form->rowSliders[1]->maximum(), 255);
+    QCOMPARE(form->hueStrip->isVisible(), hueStrip);
   }
 
   void switchingTabsKeepsTheColour_data() {
@@ -397,9 +398,9 @@ private slots:
 
     start();
     for (int k = 0; k < 3; ++k)
-      typeInto(form->RowFields[k], QString::number(hsvIn[k]));
+      typeInto(form->rowFields[k], QString::number(hsvIn[k]));
     QCOMPARE(this->code(), code);
-    QSignalSpy applied(form.get(), &TForm1::controlsApplied);
+    QSignalSpy applied(form.get(), &MainWindow::rowsApplied);
     selectTab(tab);
     QCOMPARE(rowTexts(), rows);
     QCOMPARE(this->code(), code);
@@ -419,14 +420,14 @@ private slots:
   // The HSL rows produce their own model's colour: L 128 is pure red, 127 is (253, 0, 0).
   void hslRowsProduceTheirOwnColour() {
     start();
-    form->SetColour(255, 0, 0);
+    form->setColour(255, 0, 0);
     selectTab(kHsl);
     QCOMPARE(rowTexts(), (QStringList{"0", "255", "127"}));
     QCOMPARE(code(), QStringLiteral("#FF0000"));
-    typeInto(form->RowFields[2], "128");
+    typeInto(form->rowFields[2], "128");
     QCOMPARE(code(), QStringLiteral("#FF0000"));
     QTest::keyClick(focused(), Qt::Key_Down);
-    QCOMPARE(form->RowFields[2]->text(), QStringLiteral("127"));
+    QCOMPARE(form->rowFields[2]->text(), QStringLiteral("127"));
     QCOMPARE(code(), QStringLiteral("#FD0000"));
   }
 
@@ -444,25 +445,25 @@ private slots:
     QFETCH(int, tab);
     QFETCH(QString, code);
     start();
-    form->SetColour(255, 0, 0);
+    form->setColour(255, 0, 0);
     selectTab(tab);
     QCOMPARE(this->code(), QStringLiteral("#FF0000"));
-    typeInto(form->RowFields[1], "q");
+    typeInto(form->rowFields[1], "q");
     QCOMPARE(this->code(), code);
   }
 
   void sliderStepAppliesTwiceAndPaintsOnce() {
     start();
-    QSlider *slider = form->RowSliders[2];
+    QSlider *slider = form->rowSliders[2];
     QTest::mouseClick(slider, Qt::LeftButton, {}, QPoint(2, slider->height() / 2));
     slider->setFocus(Qt::MouseFocusReason);
     QTest::qWait(50); // let the first paints settle
-    QSignalSpy applied(form.get(), &TForm1::controlsApplied);
-    QSignalSpy painted(form->Panel1, &PreviewPanel::painted);
+    QSignalSpy applied(form.get(), &MainWindow::rowsApplied);
+    QSignalSpy painted(form->preview, &PreviewPanel::painted);
     QTest::keyClick(focused(), Qt::Key_Right);
     QCOMPARE(slider->value(), 1);
     QCOMPARE(applied.count(), 2);
-    QCOMPARE(form->RowFields[2]->text(), QStringLiteral("1"));
+    QCOMPARE(form->rowFields[2]->text(), QStringLiteral("1"));
     QTRY_COMPARE(painted.count(), 1);
     QTest::qWait(50);
     QCOMPARE(painted.count(), 1);
@@ -470,8 +471,8 @@ private slots:
 
   void programWritesNeverApplyTheRows() {
     start();
-    QSignalSpy applied(form.get(), &TForm1::controlsApplied);
-    form->SetColour(200, 100, 50);
+    QSignalSpy applied(form.get(), &MainWindow::rowsApplied);
+    form->setColour(200, 100, 50);
     QCOMPARE(rowTexts(), (QStringList{"20", "191", "200"}));
     QCOMPARE(code(), QStringLiteral("#C86432"));
     QCOMPARE(applied.count(), 0);
@@ -480,17 +481,17 @@ private slots:
 
   void tabKeyVisitsTheControlsInOrder() {
     start();
-    form->TabControl1->tabBar()->setFocus(Qt::TabFocusReason);
+    form->modelTabs->tabBar()->setFocus(Qt::TabFocusReason);
     const QList<QWidget *> order{
-        form->RowFields[0], form->RowFields[1], form->RowFields[2],
-        form->Edit8,        form->Button2,      form->Button3,
-        form->Button4,      form->Button1,      form->TabControl1->tabBar()};
+        form->rowFields[0], form->rowFields[1], form->rowFields[2],
+        form->gammaField,   form->sampleButton, form->basicColoursButton,
+        form->randomButton, form->copyButton,   form->modelTabs->tabBar()};
     for (QWidget *expected : order) {
       QTest::keyClick(focused(), Qt::Key_Tab);
       QCOMPARE(focused(), expected);
     }
     QTest::keyClick(focused(), Qt::Key_Backtab, Qt::ShiftModifier);
-    QCOMPARE(focused(), form->Button1);
+    QCOMPARE(focused(), form->copyButton);
   }
 
   // Another program's window is checked on a real X server; here the other window is one
@@ -502,7 +503,7 @@ private slots:
     other.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&other));
     QTRY_COMPARE(QApplication::activeWindow(), &other);
-    form->Timer1Timer();
+    form->keepOnTop();
     QTRY_COMPARE(QApplication::activeWindow(), form.get());
   }
 
@@ -541,19 +542,19 @@ private slots:
     QFETCH(QString, error);
 
     start();
-    typeInto(form->RowFields[1], "255");
-    typeInto(form->RowFields[2], "255");
-    typeInto(form->RowFields[0], typed);
+    typeInto(form->rowFields[1], "255");
+    typeInto(form->rowFields[2], "255");
+    typeInto(form->rowFields[0], typed);
     ErrorBox box;
     closeNextErrorBox(box);
     if (click == "RGB tab") {
-      QTabBar *bar = form->TabControl1->tabBar();
+      QTabBar *bar = form->modelTabs->tabBar();
       QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(kRgb).center());
       QCOMPARE(bar->currentIndex(), kRgb);
       QCOMPARE(focused(), bar);
     } else {
-      QTest::mouseClick(arrow(form->RowSpins[2], false), Qt::LeftButton);
-      QCOMPARE(focused(), form->RowFields[2]);
+      QTest::mouseClick(arrow(form->rowArrows[2], false), Qt::LeftButton);
+      QCOMPARE(focused(), form->rowFields[2]);
     }
     if (error.isEmpty()) {
       QTest::qWait(20);
@@ -562,13 +563,13 @@ private slots:
       QTRY_COMPARE(box.text, error);
     }
     QCOMPARE(rowTexts(), rows);
-    QCOMPARE(form->Edit7->text(), code);
+    QCOMPARE(form->codeField->text(), code);
 
     if (click == "V down") { // the keyboard now steps V, not the hue
       activate();
       QTest::keyClick(focused(), Qt::Key_Up);
-      QCOMPARE(form->RowFields[2]->text(), QStringLiteral("255"));
-      QCOMPARE(form->RowFields[0]->text(), rows[0]);
+      QCOMPARE(form->rowFields[2]->text(), QStringLiteral("255"));
+      QCOMPARE(form->rowFields[0]->text(), rows[0]);
     }
   }
 
@@ -588,15 +589,15 @@ private slots:
     start();
     if (tab != kHsv)
       selectTab(tab);
-    typeInto(form->RowFields[row], "0");
+    typeInto(form->rowFields[row], "0");
     leaveWithTab();
-    QLabel *caption = form->RowLabels[row];
-    QSlider *slider = form->RowSliders[row];
+    QLabel *caption = form->rowCaptions[row];
+    QSlider *slider = form->rowSliders[row];
     QVERIFY(caption->isVisible());
     const QRect overlap = caption->geometry() & slider->geometry();
     QVERIFY2(!overlap.isEmpty(), "the caption lies over the slider's left end");
     // Through the window, as the window system delivers a press.
-    const QPoint at = form->TabControl1->mapTo(form.get(), overlap.center());
+    const QPoint at = form->modelTabs->mapTo(form.get(), overlap.center());
     QTest::mousePress(form->windowHandle(), Qt::LeftButton, {}, at);
     QVERIFY(slider->isSliderDown());
     QTest::mouseRelease(form->windowHandle(), Qt::LeftButton, {}, at);
@@ -627,13 +628,13 @@ private slots:
     start();
     if (tab != kHsv)
       selectTab(tab);
-    QLabel *caption = form->RowLabels[row];
-    const QRect overlap = caption->geometry() & form->RowSliders[row]->geometry();
+    QLabel *caption = form->rowCaptions[row];
+    const QRect overlap = caption->geometry() & form->rowSliders[row]->geometry();
     const QRect beside = caption->geometry().adjusted(0, 0, -caption->width() / 2, 0);
     QVERIFY(overTheSlider ? !overlap.isEmpty()
-                          : !beside.intersects(form->RowSliders[row]->geometry()));
+                          : !beside.intersects(form->rowSliders[row]->geometry()));
     const QPoint at =
-        form->TabControl1->mapTo(form.get(), (overTheSlider ? overlap : beside).center());
+        form->modelTabs->mapTo(form.get(), (overTheSlider ? overlap : beside).center());
     QTest::mouseMove(form->windowHandle(), at);
     QTRY_VERIFY(QToolTip::isVisible());
     QCOMPARE(QToolTip::text(), hint);
@@ -645,7 +646,7 @@ private slots:
     start();
     selectTab(kHsl);
     const pigmora::Triple before = form->colourState().Rgb;
-    QTabBar *bar = form->TabControl1->tabBar();
+    QTabBar *bar = form->modelTabs->tabBar();
     QSignalSpy switched(bar, &QTabBar::currentChanged);
     for (int delta : {120, -120, -120}) {
       const QPoint at = bar->tabRect(kHsl).center();
@@ -660,10 +661,10 @@ private slots:
 
   void hintsOfControlsWithoutTheirOwnComeFromTheParent() {
     start();
-    QCOMPARE(form->Panel1->toolTip(), QStringLiteral("表示例"));
-    QCOMPARE(form->Edit7->toolTip(), QStringLiteral("HTML での記述"));
-    QCOMPARE(form->TrackBar7->toolTip(), QStringLiteral("γ補正値"));
-    QVERIFY(form->Button2->toolTip().isEmpty());
+    QCOMPARE(form->preview->toolTip(), QStringLiteral("表示例"));
+    QCOMPARE(form->codeField->toolTip(), QStringLiteral("HTML での記述"));
+    QCOMPARE(form->gammaSlider->toolTip(), QStringLiteral("γ補正値"));
+    QVERIFY(form->sampleButton->toolTip().isEmpty());
   }
 };
 

@@ -24,15 +24,15 @@
 class ScreenPickerTest : public QObject {
   Q_OBJECT
 
-  std::unique_ptr<TForm1> form;
-  std::unique_ptr<TForm2> sample;
+  std::unique_ptr<MainWindow> form;
+  std::unique_ptr<SampleWindow> sample;
   QProcess portal;
   QString portalOutput;
   QString boxText;
   QMessageBox::Icon boxIcon = QMessageBox::NoIcon;
   int boxes = 0;
 
-  QString code() const { return form->Edit7->text(); }
+  QString code() const { return form->codeField->text(); }
 
   static void press(int key, Qt::KeyboardModifiers mods) {
     QTest::keyClick(static_cast<QWidget *>(nullptr), Qt::Key(key), mods);
@@ -79,7 +79,7 @@ class ScreenPickerTest : public QObject {
 
   // Presses Ctrl+P in a field and waits until the pick has ended.
   void pickFromAField() {
-    form->RowFields[1]->setFocus(Qt::OtherFocusReason);
+    form->rowFields[1]->setFocus(Qt::OtherFocusReason);
     pressPick();
     auto *picker = form->findChild<ScreenPicker *>();
     QVERIFY(picker);
@@ -94,12 +94,13 @@ private slots:
   }
 
   void init() {
-    form = std::make_unique<TForm1>();
-    sample = std::make_unique<TForm2>();
-    form->Terminate = [] {};
+    form = std::make_unique<MainWindow>();
+    sample = std::make_unique<SampleWindow>(*form);
+    form->setSampleWindow(sample.get());
+    form->endProgram = [] {};
     QVERIFY(testing_support::Activate(form.get()));
     QTRY_COMPARE(QApplication::activeWindow(), form.get());
-    form->SetColour(200, 100, 50);
+    form->setColour(200, 100, 50);
     boxes = 0;
     boxText.clear();
     portalOutput.clear();
@@ -159,36 +160,36 @@ private slots:
     // As a palette choice: the code, the preview and the sample window's target.
     const pigmora::Triple rgb = form->colourState().Rgb;
     QCOMPARE(QString::fromStdString(pigmora::HexCode(rgb[0], rgb[1], rgb[2])), code);
-    QCOMPARE(form->Panel1->colour(), PaintedColour(rgb[0], rgb[1], rgb[2], form->gamma()));
-    QCOMPARE(sample->sampleText(), rgb);
-    QVERIFY(form->timer()->isActive()); // back on after the pick
+    QCOMPARE(form->preview->colour(), paintedColour(rgb[0], rgb[1], rgb[2], form->gamma()));
+    QCOMPARE(sample->textRgb(), rgb);
+    QVERIFY(form->onTopTimer->isActive()); // back on after the pick
   }
 
   // The portal is slow to reply and slower to answer: meanwhile the window paints, the
   // timer rests (stay-on-top switched off and on too), and another Ctrl+P asks nothing more.
   void waitingLeavesTheEventLoopRunning() {
     startPortal({"--reply-delay", "1500", "--answer-delay", "1500"});
-    QSignalSpy painted(form->Panel1, &PreviewPanel::painted);
+    QSignalSpy painted(form->preview, &PreviewPanel::painted);
     pressPick();
-    QVERIFY(!form->timer()->isActive());
-    form->Panel1->update();
+    QVERIFY(!form->onTopTimer->isActive());
+    form->preview->update();
     QTRY_VERIFY(painted.count() > 0);
     QVERIFY2(!portalSaid("replied"), "painted only after the portal's reply");
 
     QTRY_VERIFY_WITH_TIMEOUT(portalSaid("replied"), 10000);
     painted.clear();
-    form->Panel1->update();
+    form->preview->update();
     QTRY_VERIFY(painted.count() > 0);
     pressPick();
     press(Qt::Key_T, Qt::ControlModifier); // stay-on-top off and on again: still waiting
     press(Qt::Key_T, Qt::ControlModifier);
     QVERIFY(form->onTop());
-    QVERIFY(!form->timer()->isActive());
+    QVERIFY(!form->onTopTimer->isActive());
     QVERIFY2(!portalSaid("answered"), "painted only after the portal's answer");
     QCOMPARE(code(), QStringLiteral("#C86432"));
 
     QTRY_COMPARE_WITH_TIMEOUT(code(), QStringLiteral("#336699"), 10000);
-    QTRY_VERIFY(form->timer()->isActive());
+    QTRY_VERIFY(form->onTopTimer->isActive());
     QCOMPARE(calls().size(), 1);
     QCOMPARE(boxes, 0);
 
@@ -202,7 +203,7 @@ private slots:
     QVERIFY(!form->onTop());
     pickFromAField();
     QCOMPARE(calls().size(), 1);
-    QVERIFY(!form->timer()->isActive());
+    QVERIFY(!form->onTopTimer->isActive());
   }
 };
 

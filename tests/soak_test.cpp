@@ -236,8 +236,8 @@ private:
 class SoakTest : public QObject {
   Q_OBJECT
 
-  std::unique_ptr<TForm1> form;
-  std::unique_ptr<TForm2> sample;
+  std::unique_ptr<MainWindow> form;
+  std::unique_ptr<SampleWindow> sample;
   int terminated = 0;
   quint32 seed = kDefaultSeed;
   Dice dice{kDefaultSeed};
@@ -325,24 +325,24 @@ class SoakTest : public QObject {
   QPoint somewhereIn(QWidget *w) { return {dice.below(w->width()), dice.below(w->height())}; }
 
   std::vector<EditField *> fields() const {
-    return {form->RowFields[0], form->RowFields[1], form->RowFields[2], form->Edit8,
-            form->Edit7};
+    return {form->rowFields[0], form->rowFields[1], form->rowFields[2], form->gammaField,
+            form->codeField};
   }
   QString nameOf(const EditField *field) const {
-    if (field == form->Edit7)
-      return QStringLiteral("Edit7");
-    if (field == form->Edit8)
-      return QStringLiteral("Edit8");
+    if (field == form->codeField)
+      return QStringLiteral("the code field");
+    if (field == form->gammaField)
+      return QStringLiteral("the gamma field");
     for (int k = 0; k < 3; ++k)
-      if (field == form->RowFields[size_t(k)])
-        return QStringLiteral("Edit%1").arg(k + 1);
+      if (field == form->rowFields[size_t(k)])
+        return QStringLiteral("row field %1").arg(k + 1);
     return {};
   }
   std::vector<SpinArrows *> spins() const {
-    return {form->RowSpins[0], form->RowSpins[1], form->RowSpins[2], form->UpDown7};
+    return {form->rowArrows[0], form->rowArrows[1], form->rowArrows[2], form->gammaArrows};
   }
   std::vector<QSlider *> sliders() const {
-    return {form->RowSliders[0], form->RowSliders[1], form->RowSliders[2], form->TrackBar7};
+    return {form->rowSliders[0], form->rowSliders[1], form->rowSliders[2], form->gammaSlider};
   }
 
   // --- Modal windows and menus, answered from the loop they run ---
@@ -387,7 +387,7 @@ class SoakTest : public QObject {
     ++disturbances;
     if (auto *menu = qobject_cast<QMenu *>(w.data()))
       answerMenu(menu);
-    else if (auto *palette = qobject_cast<TForm3 *>(w.data()))
+    else if (auto *palette = qobject_cast<PaletteWindow *>(w.data()))
       answerPalette(palette);
     else if (auto *box = qobject_cast<QMessageBox *>(w.data()))
       answerBox(box);
@@ -402,8 +402,8 @@ class SoakTest : public QObject {
     const bool about = box->windowTitle() == QStringLiteral("About me.");
     if (about) {
       ++tally["about box"];
-      if (form->Timer1->isActive())
-        fail(QStringLiteral("Timer1 runs while the About box is open"));
+      if (form->onTopTimer->isActive())
+        fail(QStringLiteral("the stay-on-top timer runs while the About box is open"));
       if (box->text() != form->aboutText())
         fail(QStringLiteral("the About box shows '%1'").arg(Shown(box->text())));
     } else {
@@ -479,16 +479,16 @@ class SoakTest : public QObject {
       menu->close();
   }
 
-  void answerPalette(QPointer<TForm3> palette) {
+  void answerPalette(QPointer<PaletteWindow> palette) {
     ++tally["palette"];
-    if (form->Timer1->isActive())
-      fail(QStringLiteral("Timer1 runs while the palette is open"));
+    if (form->onTopTimer->isActive())
+      fail(QStringLiteral("the stay-on-top timer runs while the palette is open"));
     const int moves = dice.below(5);
     for (int i = 0; i < moves && palette && palette->isVisible(); ++i) {
       if (!onTopOfTheOthers(palette))
         return;
       activate(palette);
-      const QString before = form->Edit7->text();
+      const QString before = form->codeField->text();
       const int quiet = disturbances;
       int chose = -1; // a swatch index the move chooses
       bool closes = false;
@@ -518,7 +518,7 @@ class SoakTest : public QObject {
         };
         const auto [k, mods] = dice.pick(keys);
         note(QStringLiteral("  palette key %1").arg(QKeySequence(k | mods).toString()));
-        chose = BasicColourIndexOfKey(k, 0);
+        chose = basicColourIndexOfKey(k, 0);
         closes = chose >= 0 || k == Qt::Key_End;
         key(k, Qt::KeyboardModifiers(mods));
         break;
@@ -528,7 +528,7 @@ class SoakTest : public QObject {
         note(QStringLiteral("  palette swatch %1").arg(index));
         chose = index;
         closes = true;
-        QTest::mouseClick(palette->Swatches[size_t(index)], Qt::LeftButton);
+        QTest::mouseClick(palette->swatches[size_t(index)], Qt::LeftButton);
         break;
       }
       case 2: // the gaps between the swatches
@@ -547,12 +547,12 @@ class SoakTest : public QObject {
       if (closed != closes)
         fail(QStringLiteral("the palette %1").arg(closed ? "closed" : "stayed open"));
       if (chose >= 0 && closed) {
-        const pigmora::Triple want{palette->BasicRed[size_t(chose)],
-                                   palette->BasicGreen[size_t(chose)],
-                                   palette->BasicBlue[size_t(chose)]};
-        if (form->Edit7->text() != Hex(want))
-          fail(QStringLiteral("swatch %1 chose %2").arg(chose).arg(form->Edit7->text()));
-      } else if (form->Edit7->text() != before) {
+        const pigmora::Triple want{palette->basicRed[size_t(chose)],
+                                   palette->basicGreen[size_t(chose)],
+                                   palette->basicBlue[size_t(chose)]};
+        if (form->codeField->text() != Hex(want))
+          fail(QStringLiteral("swatch %1 chose %2").arg(chose).arg(form->codeField->text()));
+      } else if (form->codeField->text() != before) {
         fail(QStringLiteral("the palette changed the code without a choice"));
       }
     }
@@ -682,22 +682,23 @@ class SoakTest : public QObject {
       key(Qt::Key_Backtab, Qt::ShiftModifier);
       break;
     case 2: {
-      QTabBar *bar = form->TabControl1->tabBar();
+      QTabBar *bar = form->modelTabs->tabBar();
       note(QStringLiteral("click the tab bar's empty end"));
       click(bar, Qt::LeftButton, QPoint(bar->width() - 2, bar->height() / 2));
       break;
     }
     case 3:
       note(QStringLiteral("click the code field"));
-      click(form->Edit7, Qt::LeftButton, somewhereIn(form->Edit7));
+      click(form->codeField, Qt::LeftButton, somewhereIn(form->codeField));
       break;
     case 4:
       note(QStringLiteral("click the preview"));
-      click(form->Panel1, Qt::LeftButton, somewhereIn(form->Panel1));
+      click(form->preview, Qt::LeftButton, somewhereIn(form->preview));
       break;
     default: {
-      QWidget *w = dice.pick(std::vector<QWidget *>{
-          form->RowLabels[0], form->Label7, form->Label8, form->TabControl1, form.get()});
+      QWidget *w =
+          dice.pick(std::vector<QWidget *>{form->rowCaptions[0], form->gammaCaption,
+                                           form->gammaUnit, form->modelTabs, form.get()});
       note(QStringLiteral("click a label or the window"));
       click(w, Qt::LeftButton, somewhereIn(w));
       break;
@@ -777,9 +778,9 @@ class SoakTest : public QObject {
   }
 
   void wheel() {
-    QWidget *w = dice.pick(std::vector<QWidget *>{form->RowSliders[0], form->RowSliders[1],
-                                                  form->TrackBar7, form->TabControl1->tabBar(),
-                                                  form->RowFields[2], form->Panel1});
+    QWidget *w = dice.pick(std::vector<QWidget *>{form->rowSliders[0], form->rowSliders[1],
+                                                  form->gammaSlider, form->modelTabs->tabBar(),
+                                                  form->rowFields[2], form->preview});
     const QPoint at = somewhereIn(w);
     const int delta = dice.chance(50) ? 120 : -120;
     note(QStringLiteral("wheel %1").arg(delta));
@@ -790,7 +791,7 @@ class SoakTest : public QObject {
   }
 
   void switchTab() {
-    QTabBar *bar = form->TabControl1->tabBar();
+    QTabBar *bar = form->modelTabs->tabBar();
     if (dice.chance(70)) {
       const int tab = dice.below(bar->count());
       note(QStringLiteral("click tab %1").arg(tab));
@@ -824,7 +825,7 @@ class SoakTest : public QObject {
              .arg(QKeySequence(k | mods).toString(),
                   QApplication::activeWindow() == form.get() ? "main" : "other"));
     const bool inMain = QApplication::activeWindow() == form.get();
-    const QString codeBefore = form->Edit7->text();
+    const QString codeBefore = form->codeField->text();
     const pigmora::Triple rgbBefore = form->colourState().Rgb;
     const int terminatedBefore = terminated;
     const int quiet = disturbances;
@@ -837,14 +838,15 @@ class SoakTest : public QObject {
     if (k == Qt::Key_N &&
         form->colourState().Rgb !=
             pigmora::Triple{255 - rgbBefore[0], 255 - rgbBefore[1], 255 - rgbBefore[2]})
-      fail(QStringLiteral("Ctrl+N turned %1 into %2").arg(Hex(rgbBefore), form->Edit7->text()));
+      fail(QStringLiteral("Ctrl+N turned %1 into %2")
+               .arg(Hex(rgbBefore), form->codeField->text()));
     if (k == Qt::Key_End && mods == Qt::NoModifier && terminated != terminatedBefore + 1)
       fail(QStringLiteral("End did not reach Exit"));
   }
 
   void pressButton() {
-    std::vector<QPushButton *> buttons = {form->Button1, form->Button2, form->Button3,
-                                          form->Button4};
+    std::vector<QPushButton *> buttons = {form->copyButton, form->sampleButton,
+                                          form->basicColoursButton, form->randomButton};
     QPushButton *button = dice.pick(buttons);
     switch (dice.below(4)) {
     case 0:
@@ -854,7 +856,7 @@ class SoakTest : public QObject {
       break;
     case 2: // the bare access key, from a button or the tab bar
       activate(form.get());
-      (dice.chance(50) ? static_cast<QWidget *>(form->Button2) : form->TabControl1->tabBar())
+      (dice.chance(50) ? static_cast<QWidget *>(form->sampleButton) : form->modelTabs->tabBar())
           ->setFocus(Qt::TabFocusReason);
       note(QStringLiteral("bare key of %1").arg(button->text()));
       key(QKeySequence::mnemonic(button->text())[0].key());
@@ -868,9 +870,9 @@ class SoakTest : public QObject {
 
   void rightClick() {
     if (dice.chance(80)) {
-      QWidget *w = dice.pick(std::vector<QWidget *>{form.get(), form->RowFields[0], form->Edit8,
-                                                    form->Edit7, form->Button1, form->Panel1,
-                                                    form->RowSliders[2], form->TabControl1});
+      QWidget *w = dice.pick(std::vector<QWidget *>{
+          form.get(), form->rowFields[0], form->gammaField, form->codeField, form->copyButton,
+          form->preview, form->rowSliders[2], form->modelTabs});
       note(QStringLiteral("right click"));
       click(w, Qt::RightButton, somewhereIn(w));
     } else {
@@ -916,7 +918,7 @@ class SoakTest : public QObject {
       key(k, Qt::KeyboardModifiers(mods));
       if (k == Qt::Key_C && mods == Qt::ControlModifier && disturbances == quiet &&
           QApplication::activeWindow() == sample.get()) {
-        const auto t = sample->sampleText(), b = sample->sampleBack();
+        const auto t = sample->textRgb(), b = sample->backRgb();
         const QString tag =
             QString::fromStdString(pigmora::BodyTag(t[0], t[1], t[2], b[0], b[1], b[2]));
         if (QGuiApplication::clipboard()->text() != tag)
@@ -928,23 +930,23 @@ class SoakTest : public QObject {
     case 1: {
       const int item = dice.below(2);
       note(QStringLiteral("sample target %1").arg(item));
-      click(sample->RadioItems[size_t(item)]);
+      click(sample->targetButtons[size_t(item)]);
       break;
     }
     case 2:
       note(QStringLiteral("sample copy button"));
-      click(sample->Button1);
+      click(sample->copyButton);
       break;
     case 3: {
-      QWidget *w = dice.pick(
-          std::vector<QWidget *>{sample->Panel1, sample->SampleLabels[3], sample->RadioGroup1});
+      QWidget *w = dice.pick(std::vector<QWidget *>{sample->backdrop, sample->sampleLines[3],
+                                                    sample->targetGroup});
       note(QStringLiteral("press in the sample"));
       click(w, dice.chance(70) ? Qt::LeftButton : Qt::RightButton, somewhereIn(w));
       break;
     }
     default:
       note(QStringLiteral("close the sample"));
-      click(sample->Button2);
+      click(sample->closeButton);
       break;
     }
   }
@@ -997,9 +999,10 @@ private slots:
   void randomUse() {
     const int actions = int(EnvNumber("PIGMORA_SOAK_ACTIONS", kDefaultActions));
     // Created as the program creates them, any command-line argument included.
-    form = std::make_unique<TForm1>(dice.below(2));
-    sample = std::make_unique<TForm2>();
-    form->Terminate = [this] { ++terminated; };
+    form = std::make_unique<MainWindow>(dice.below(2));
+    sample = std::make_unique<SampleWindow>(*form);
+    form->setSampleWindow(sample.get());
+    form->endProgram = [this] { ++terminated; };
     activate(form.get());
     QVERIFY(QApplication::activeWindow() == form.get());
 

@@ -38,8 +38,6 @@
 
 using pigmora::ColourModel;
 
-TForm1 *Form1 = nullptr;
-
 // What each tab shows in the three rows. A hue tab's first row runs over 0..359 with the hue
 // strip above it; every other row runs over 0..255.
 struct ModelTab {
@@ -70,31 +68,9 @@ constexpr int kComponentMaximum = 255;
 const char *const kGammaHint = "γ補正値";
 const char *const kCopyHint = "クリップボードへコピー";
 
-QString Utf8(const char *text) { return QString::fromUtf8(text); }
+QString utf8(const char *text) { return QString::fromUtf8(text); }
 
-// The context menu, in order; a null caption is a separator.
-struct MenuItem {
-  QAction *TForm1::*action;
-  const char *caption;
-  QKeyCombination shortcut;
-  void (TForm1::*handler)();
-};
-
-const MenuItem kMenuItems[] = {
-    {&TForm1::Copy1, "&Copy", Qt::CTRL | Qt::Key_C, &TForm1::Button1Click},
-    {&TForm1::StayOT, "On &Top", Qt::CTRL | Qt::Key_T, &TForm1::StayOTClick},
-    {&TForm1::Sample1, "&Sample", Qt::SHIFT | Qt::Key_S, &TForm1::Button2Click},
-    {nullptr, nullptr, {}, nullptr}, // N2
-    {&TForm1::W3Colour1, "&W3 Colour", Qt::SHIFT | Qt::Key_W, &TForm1::Button3Click},
-    {&TForm1::Negative1, "Ne&gative", Qt::CTRL | Qt::Key_N, &TForm1::Negative1Click},
-    {&TForm1::Randome1, "&Randome", Qt::CTRL | Qt::Key_R, &TForm1::Button4Click},
-    {&TForm1::Pick1, "&Pick", Qt::CTRL | Qt::Key_P, &TForm1::Pick1Click},
-    {nullptr, nullptr, {}, nullptr}, // N1
-    {&TForm1::About1, "&About", QKeyCombination(Qt::Key_F1), &TForm1::About1Click},
-    {&TForm1::Exit1, "E&xit", QKeyCombination(Qt::Key_End), &TForm1::Exit1Click},
-};
-
-QSlider *MakeSlider(QWidget *parent, QRect place, int maximum, int tickInterval) {
+QSlider *makeSlider(QWidget *parent, QRect place, int maximum, int tickInterval) {
   auto *slider = new QSlider(Qt::Horizontal, parent);
   slider->setGeometry(place);
   slider->setRange(0, maximum);
@@ -104,13 +80,13 @@ QSlider *MakeSlider(QWidget *parent, QRect place, int maximum, int tickInterval)
   return slider;
 }
 
-QLabel *MakeLabel(QWidget *parent, QRect place, const QString &caption) {
+QLabel *makeLabel(QWidget *parent, QRect place, const QString &caption) {
   auto *label = new QLabel(caption, parent);
   label->setGeometry(place);
   return label;
 }
 
-QPushButton *MakeButton(QWidget *parent, QRect place, const QString &caption) {
+QPushButton *makeButton(QWidget *parent, QRect place, const QString &caption) {
   auto *button = new QPushButton(caption, parent);
   button->setGeometry(place);
   button->setAutoDefault(true); // Return presses the focused button
@@ -119,7 +95,7 @@ QPushButton *MakeButton(QWidget *parent, QRect place, const QString &caption) {
 
 // A caption sizes its label to the text and stays above the slider it overlaps, so that
 // "Cr" and "Cb" read whole.
-void SetRowCaption(QLabel *label, const char *caption) {
+void setRowCaption(QLabel *label, const char *caption) {
   label->setText(QString::fromLatin1(caption));
   label->adjustSize();
   label->raise();
@@ -127,178 +103,146 @@ void SetRowCaption(QLabel *label, const char *caption) {
 
 } // namespace
 
-TForm1::TForm1(int argumentCount, QWidget *parent)
+MainWindow::MainWindow(int argumentCount, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint),
       // Ends every event loop at once: unlike quit(), no other window (a tooltip, an open
       // box) is asked first, so no close request can come to nothing.
-      Terminate([] { QCoreApplication::exit(0); }), Random(kRandomSeed) {
-  Form1 = this;
+      endProgram([] { QCoreApplication::exit(0); }), random_(kRandomSeed) {
   setWindowTitle(QStringLiteral("Pigmora."));
   setFixedSize(kClientSize);
-  setFont(GothicFont(16, true));
+  setFont(gothicFont(16, true));
   setBackgroundRole(QPalette::Button);
   setAutoFillBackground(true);
-  ShowHintsWhileProgramActive(this);
-  RequestFrameMargins(this); // answered while the controls are built
-  CreateControls();
-  CreateCommands();
-  FormCreate(argumentCount);
+  showHintsWhileProgramActive(this);
+  requestFrameMargins(this); // answered while the controls are built
+  createControls();
+  createCommands();
+  setUpAtStart(argumentCount);
 }
 
-TForm1::~TForm1() {
-  if (Form1 == this)
-    Form1 = nullptr;
-}
+MainWindow::~MainWindow() = default;
 
-void TForm1::CreateControls() {
+void MainWindow::setSampleWindow(SampleWindow *sample) { sampleWindow_ = sample; }
+
+void MainWindow::createControls() {
   QStringList captions;
   for (const ModelTab &tab : kModelTabs)
     captions << QString::fromLatin1(tab.caption);
-  TabControl1 = new TabFrame(captions, this);
-  TabControl1->setGeometry(0, 0, 344, 136);
+  modelTabs = new TabFrame(captions, this);
+  modelTabs->setGeometry(0, 0, 344, 136);
 
-  Image1 = new HueStrip(TabControl1);
-  Image1->setGeometry(22, 33, 256, 6);
-  SetHint(Image1, Utf8("色相指標"));
+  hueStrip = new HueStrip(modelTabs);
+  hueStrip->setGeometry(22, 33, 256, 6);
+  setHint(hueStrip, utf8("色相指標"));
 
   for (int k = 0; k < 3; ++k) {
     const int y = 40 + 28 * k;
-    RowLabels[k] = MakeLabel(TabControl1, {2, y + 4, 9, 16}, {});
-    RowSliders[k] = MakeSlider(TabControl1, {10, y, 276, 32}, kComponentMaximum, 8);
-    RowFields[k] = new EditField(3, TabControl1);
-    RowFields[k]->setGeometry(284, y, 40, 24);
-    RowFields[k]->setText(QStringLiteral("0"));
-    RowSpins[k] = new SpinArrows(RowFields[k], 0, kComponentMaximum, TabControl1);
-    RowSpins[k]->setGeometry(324, y, 14, 24);
+    rowCaptions[k] = makeLabel(modelTabs, {2, y + 4, 9, 16}, {});
+    rowSliders[k] = makeSlider(modelTabs, {10, y, 276, 32}, kComponentMaximum, 8);
+    rowFields[k] = new EditField(3, modelTabs);
+    rowFields[k]->setGeometry(284, y, 40, 24);
+    rowFields[k]->setText(QStringLiteral("0"));
+    rowArrows[k] = new SpinArrows(rowFields[k], 0, kComponentMaximum, modelTabs);
+    rowArrows[k]->setGeometry(324, y, 14, 24);
   }
   // Presses on a caption reach the slider's thumb beneath; a hover shows the caption's hint.
-  for (QLabel *caption : RowLabels)
-    LetPressesThrough(caption);
-  ShowModelTab(kModelTabs[static_cast<int>(ColourModel::HSV)]);
+  for (QLabel *caption : rowCaptions)
+    letPressesThrough(caption);
+  showModelTab(kModelTabs[static_cast<int>(ColourModel::HSV)]);
 
-  const QString gammaHint = Utf8(kGammaHint);
-  Label7 = MakeLabel(this, {2, 138, 17, 16}, Utf8("γ"));
-  TrackBar7 = MakeSlider(this, {16, 138, 176, 32}, pigmora::kGammaMax, 1);
-  TrackBar7->setMinimum(pigmora::kGammaMin);
-  TrackBar7->setValue(18);
-  Edit8 = new EditField(2, this);
-  Edit8->setGeometry(188, 138, 36, 24);
-  Edit8->setText(QStringLiteral("18"));
-  UpDown7 = new SpinArrows(Edit8, pigmora::kGammaMin, pigmora::kGammaMax, this);
-  UpDown7->setGeometry(224, 138, 13, 24);
-  Label8 = MakeLabel(this, {240, 144, 44, 16}, Utf8("×0.1"));
-  for (QWidget *w : {static_cast<QWidget *>(Label7), static_cast<QWidget *>(TrackBar7),
-                     static_cast<QWidget *>(Edit8), static_cast<QWidget *>(UpDown7),
-                     static_cast<QWidget *>(Label8)})
-    SetHint(w, gammaHint);
+  const QString gammaHint = utf8(kGammaHint);
+  gammaCaption = makeLabel(this, {2, 138, 17, 16}, utf8("γ"));
+  gammaSlider = makeSlider(this, {16, 138, 176, 32}, pigmora::kGammaMax, 1);
+  gammaSlider->setMinimum(pigmora::kGammaMin);
+  gammaSlider->setValue(18);
+  gammaField = new EditField(2, this);
+  gammaField->setGeometry(188, 138, 36, 24);
+  gammaField->setText(QStringLiteral("18"));
+  gammaArrows = new SpinArrows(gammaField, pigmora::kGammaMin, pigmora::kGammaMax, this);
+  gammaArrows->setGeometry(224, 138, 13, 24);
+  gammaUnit = makeLabel(this, {240, 144, 44, 16}, utf8("×0.1"));
+  for (QWidget *w : {static_cast<QWidget *>(gammaCaption), static_cast<QWidget *>(gammaSlider),
+                     static_cast<QWidget *>(gammaField), static_cast<QWidget *>(gammaArrows),
+                     static_cast<QWidget *>(gammaUnit)})
+    setHint(w, gammaHint);
 
-  const QString copyHint = Utf8(kCopyHint);
-  Button3 = MakeButton(this, {296, 138, 52, 22}, QStringLiteral("&W3C"));
-  SetHint(Button3, copyHint);
-  Button4 = MakeButton(this, {296, 162, 52, 22}, QStringLiteral("&Rnd."));
-  SetHint(Button4, copyHint);
+  const QString copyHint = utf8(kCopyHint);
+  basicColoursButton = makeButton(this, {296, 138, 52, 22}, QStringLiteral("&W3C"));
+  setHint(basicColoursButton, copyHint);
+  randomButton = makeButton(this, {296, 162, 52, 22}, QStringLiteral("&Rnd."));
+  setHint(randomButton, copyHint);
 
-  Panel1 = new PreviewPanel(this);
-  Panel1->setGeometry(0, 172, 208, 60);
-  SetHint(Panel1, Utf8("表示例"));
+  preview = new PreviewPanel(this);
+  preview->setGeometry(0, 172, 208, 60);
+  setHint(preview, utf8("表示例"));
 
-  Edit7 = new EditField(8, this);
-  Edit7->setGeometry(212, 172, 80, 23);
-  Edit7->setText(QStringLiteral("#000000"));
-  Edit7->setReadOnly(true);
-  Edit7->setFocusPolicy(Qt::ClickFocus); // not reached with Tab
-  Edit7->setAttribute(Qt::WA_InputMethodEnabled, false);
-  SetHint(Edit7, Utf8("HTML での記述"));
+  codeField = new EditField(8, this);
+  codeField->setGeometry(212, 172, 80, 23);
+  codeField->setText(QStringLiteral("#000000"));
+  codeField->setReadOnly(true);
+  codeField->setFocusPolicy(Qt::ClickFocus); // not reached with Tab
+  codeField->setAttribute(Qt::WA_InputMethodEnabled, false);
+  setHint(codeField, utf8("HTML での記述"));
 
-  Button1 = MakeButton(this, {296, 188, 52, 44}, QStringLiteral("&Copy"));
-  SetHint(Button1, copyHint);
-  Button2 = MakeButton(this, {212, 200, 80, 32}, QStringLiteral("&Sample."));
+  copyButton = makeButton(this, {296, 188, 52, 44}, QStringLiteral("&Copy"));
+  setHint(copyButton, copyHint);
+  sampleButton = makeButton(this, {212, 200, 80, 32}, QStringLiteral("&Sample."));
 
-  QWidget::setTabOrder(TabControl1->tabBar(), RowFields[0]);
-  QWidget::setTabOrder(RowFields[0], RowFields[1]);
-  QWidget::setTabOrder(RowFields[1], RowFields[2]);
-  QWidget::setTabOrder(RowFields[2], Edit8);
-  QWidget::setTabOrder(Edit8, Button2);
-  QWidget::setTabOrder(Button2, Button3);
-  QWidget::setTabOrder(Button3, Button4);
-  QWidget::setTabOrder(Button4, Button1);
+  QWidget::setTabOrder(modelTabs->tabBar(), rowFields[0]);
+  QWidget::setTabOrder(rowFields[0], rowFields[1]);
+  QWidget::setTabOrder(rowFields[1], rowFields[2]);
+  QWidget::setTabOrder(rowFields[2], gammaField);
+  QWidget::setTabOrder(gammaField, sampleButton);
+  QWidget::setTabOrder(sampleButton, basicColoursButton);
+  QWidget::setTabOrder(basicColoursButton, randomButton);
+  QWidget::setTabOrder(randomButton, copyButton);
 
-  Timer1 = new QTimer(this);
-  Timer1->setInterval(kTimerInterval);
+  onTopTimer = new QTimer(this);
+  onTopTimer->setInterval(kTimerInterval);
 
   for (int k = 0; k < 3; ++k) {
-    connect(RowSliders[k], &QSlider::valueChanged, this, &TForm1::TrackBar1Change);
-    connect(RowFields[k], &QLineEdit::textChanged, this, &TForm1::Edit1Change);
-    connect(RowSpins[k], &SpinArrows::clicked, this, &TForm1::UpDown1Click);
+    connect(rowSliders[k], &QSlider::valueChanged, this, &MainWindow::rowSliderMoved);
+    connect(rowFields[k], &QLineEdit::textChanged, this, &MainWindow::rowFieldEdited);
+    connect(rowArrows[k], &SpinArrows::clicked, this, &MainWindow::rowArrowsStepped);
   }
-  connect(RowFields[0], &EditField::left, this, &TForm1::Edit1Exit);
-  connect(RowFields[1], &EditField::left, this, [this] { Edit2Exit(RowFields[1]); });
-  connect(RowFields[2], &EditField::left, this, [this] { Edit2Exit(RowFields[2]); });
-  connect(TrackBar7, &QSlider::valueChanged, this, &TForm1::TrackBar7Change);
-  connect(Edit8, &QLineEdit::textChanged, this, &TForm1::Edit8Change);
-  connect(UpDown7, &SpinArrows::clicked, this, &TForm1::UpDown7Click);
-  connect(Edit8, &EditField::left, this, &TForm1::Edit8Exit);
-  connect(Edit7, &EditField::left, this, &TForm1::Edit7Exit);
-  connect(TabControl1->tabBar(), &QTabBar::currentChanged, this, &TForm1::TabControl1Change);
-  connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+  connect(rowFields[0], &EditField::left, this, &MainWindow::leaveFirstRowField);
+  connect(rowFields[1], &EditField::left, this, [this] { leaveComponentField(rowFields[1]); });
+  connect(rowFields[2], &EditField::left, this, [this] { leaveComponentField(rowFields[2]); });
+  connect(gammaSlider, &QSlider::valueChanged, this, &MainWindow::gammaSliderMoved);
+  connect(gammaField, &QLineEdit::textChanged, this, &MainWindow::gammaFieldEdited);
+  connect(gammaArrows, &SpinArrows::clicked, this, &MainWindow::gammaArrowsStepped);
+  connect(gammaField, &EditField::left, this, &MainWindow::leaveGammaField);
+  connect(codeField, &EditField::left, this, &MainWindow::leaveCodeField);
+  connect(modelTabs->tabBar(), &QTabBar::currentChanged, this, &MainWindow::switchModel);
+  connect(onTopTimer, &QTimer::timeout, this, &MainWindow::keepOnTop);
 }
 
-void TForm1::CreateCommands() {
-  PopupMenu1 = new QMenu(this);
-  QSet<QKeyCombination> keys;
-  for (const MenuItem &item : kMenuItems) {
-    if (!item.action) {
-      PopupMenu1->addSeparator();
-      continue;
-    }
-    QAction *action = PopupMenu1->addAction(QString::fromLatin1(item.caption));
-    action->setShortcut(QKeySequence(item.shortcut));
-    action->setShortcutContext(Qt::WindowShortcut);
-    addAction(action);
-    connect(action, &QAction::triggered, this, item.handler);
-    this->*item.action = action;
-    keys.insert(item.shortcut);
-  }
-  commandKeys_ = new CommandKeys(keys, this);
-  commandKeys_->watch(this);
-  RightPressOpensMenu::install(this);
-  // Every control shows the window's menu, the fields too.
-  for (QWidget *child : findChildren<QWidget *>())
-    child->setContextMenuPolicy(Qt::NoContextMenu);
-
-  connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
-  connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
-  connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
-  connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
-}
-
-void TForm1::FormCreate(int argumentCount) {
-  AboutText = QStringLiteral("Pigmora.\n  version " PIGMORA_VERSION "\n" PIGMORA_ABOUT_CREDIT
-                             "\n" PIGMORA_ABOUT_WEB "\n" PIGMORA_ABOUT_EMAIL);
-  SampleReady = false;
-  OnTop = true;
-  PlaceAtBottomRight();
-  Colour.ActiveModel = ColourModel::HSV;
+void MainWindow::setUpAtStart(int argumentCount) {
+  aboutText_ = QStringLiteral("Pigmora.\n  version " PIGMORA_VERSION "\n" PIGMORA_ABOUT_CREDIT
+                              "\n" PIGMORA_ABOUT_WEB "\n" PIGMORA_ABOUT_EMAIL);
+  onTop_ = true;
+  placeAtBottomRight();
+  colour_.ActiveModel = ColourModel::HSV;
   if (argumentCount > 0)
-    TrackBar7->setValue(pigmora::kGammaMax);
-  Colour.Rgb = {0, 0, 0};
-  Colour.DeriveAll();
-  Updating = false;
-  const pigmora::Triple hsv = Colour.TripleOf(ColourModel::HSV);
-  ShowTriple(hsv[0], hsv[1], hsv[2]);
-  TabControl1->setFocus();
-  CentreCursorOnHueStrip();
+    gammaSlider->setValue(pigmora::kGammaMax);
+  colour_.Rgb = {0, 0, 0};
+  colour_.DeriveAll();
+  updating_ = false;
+  const pigmora::Triple hsv = colour_.TripleOf(ColourModel::HSV);
+  showTriple(hsv[0], hsv[1], hsv[2]);
+  modelTabs->setFocus();
+  centrePointerOnHueStrip();
   QCoreApplication::processEvents();
   show();
-  RaiseToTop();
-  Timer1->start();
+  raiseToTop();
+  onTopTimer->start();
 }
 
-void TForm1::PlaceAtBottomRight() {
-  FrameMargins = PredictFrameMargins(this);
-  const QMargins &frame = FrameMargins;
+void MainWindow::placeAtBottomRight() {
+  frameMargins_ = predictFrameMargins(this);
+  const QMargins &frame = frameMargins_;
   const QRect screen = QGuiApplication::primaryScreen()->geometry();
   const int outerWidth = width() + frame.left() + frame.right();
   const int outerHeight = height() + frame.top() + frame.bottom();
@@ -313,106 +257,110 @@ void TForm1::PlaceAtBottomRight() {
     handle->setPosition(client);
 }
 
-int TForm1::gamma() const { return TrackBar7->value(); }
+int MainWindow::gamma() const { return gammaSlider->value(); }
 
-void TForm1::ShowTriple(int a, int b, int c) {
+void MainWindow::showTriple(int a, int b, int c) {
   const int values[3] = {a, b, c};
-  Updating = true;
+  updating_ = true;
   for (int k = 0; k < 3; ++k)
-    RowSliders[k]->setValue(values[k]);
+    rowSliders[k]->setValue(values[k]);
   for (int k = 0; k < 3; ++k)
-    RowSpins[k]->setPosition(values[k]);
+    rowArrows[k]->setPosition(values[k]);
   for (int k = 0; k < 3; ++k)
-    RowFields[k]->setTextIfChanged(QString::number(values[k]));
-  Updating = false;
-  RefreshPreview();
+    rowFields[k]->setTextIfChanged(QString::number(values[k]));
+  updating_ = false;
+  refreshPreview();
 }
 
-void TForm1::RefreshPreview() {
-  ShowCode();
-  const auto [r, g, b] = Colour.Rgb;
-  Panel1->setColour(PaintedColour(r, g, b, TrackBar7->value()));
-  if (SampleReady && Form2)
-    Form2->ApplySampleColour(r, g, b, TrackBar7->value());
+void MainWindow::refreshPreview() {
+  showCode();
+  const auto [r, g, b] = colour_.Rgb;
+  preview->setColour(paintedColour(r, g, b, gammaSlider->value()));
+  if (sampleWindow_)
+    sampleWindow_->applySampleColour(r, g, b, gammaSlider->value());
 }
 
-void TForm1::SetColour(int r, int g, int b) {
-  Colour.Rgb = {r, g, b};
-  Colour.DeriveAll();
-  const pigmora::Triple t = Colour.TripleOf(Colour.ActiveModel);
-  ShowTriple(t[0], t[1], t[2]);
+void MainWindow::setColour(int r, int g, int b) {
+  colour_.Rgb = {r, g, b};
+  colour_.DeriveAll();
+  const pigmora::Triple t = colour_.TripleOf(colour_.ActiveModel);
+  showTriple(t[0], t[1], t[2]);
 }
 
-void TForm1::ApplyControls() {
-  Colour.ApplyTriple(Colour.ActiveModel, RowSpins[0]->position(), RowSpins[1]->position(),
-                     RowSpins[2]->position());
-  emit controlsApplied();
-  RefreshPreview();
+void MainWindow::applyRows() {
+  colour_.ApplyTriple(colour_.ActiveModel, rowArrows[0]->position(), rowArrows[1]->position(),
+                      rowArrows[2]->position());
+  emit rowsApplied();
+  refreshPreview();
 }
 
-void TForm1::CentreCursorOnHueStrip() {
-  const QPoint centre = Image1->geometry().center() + QPoint(1, 1); // (150, 36)
-  const QPoint client = TabControl1->mapTo(this, centre);
+void MainWindow::centrePointerOnHueStrip() {
+  const QPoint centre = hueStrip->geometry().center() + QPoint(1, 1); // (150, 36)
+  const QPoint client = modelTabs->mapTo(this, centre);
   // Until the window manager has framed the window, its client origin is only predicted.
   QCursor::setPos(isVisible() ? mapToGlobal(client) : geometry().topLeft() + client);
 }
 
-void TForm1::TrackBar1Change() {
-  if (Updating)
+void MainWindow::rowSliderMoved() {
+  if (updating_)
     return;
   // The spins rewrite their fields, whose change handler applies the same three values once
-  // more: two ApplyControls for one slider step, which is harmless and keeps each handler
+  // more: two applyRows for one slider step, which is harmless and keeps each handler
   // simple.
   for (int k = 0; k < 3; ++k)
-    RowSpins[k]->setPosition(RowSliders[k]->value());
-  ApplyControls();
+    rowArrows[k]->setPosition(rowSliders[k]->value());
+  applyRows();
 }
 
-void TForm1::Edit1Change() {
-  if (Updating)
+void MainWindow::rowFieldEdited() {
+  if (updating_)
     return;
   for (int k = 0; k < 3; ++k)
-    RowSliders[k]->setValue(RowSpins[k]->position());
-  ApplyControls();
+    rowSliders[k]->setValue(rowArrows[k]->position());
+  applyRows();
 }
 
-// No Updating test: only the user's arrows and Up/Down keys step a spin, never a write of
+// No updating_ test: only the user's arrows and Up/Down keys step a spin, never a write of
 // the program's own.
-void TForm1::UpDown1Click() {
+void MainWindow::rowArrowsStepped() {
   for (int k = 0; k < 3; ++k)
-    RowSliders[k]->setValue(RowSpins[k]->position());
-  ApplyControls();
+    rowSliders[k]->setValue(rowArrows[k]->position());
+  applyRows();
 }
 
-void TForm1::Edit1Exit() { LeaveNumberField(RowFields[0], RowSpins[0]->maximum()); }
-
-void TForm1::Edit2Exit(EditField *field) { LeaveNumberField(field, kComponentMaximum); }
-
-void TForm1::TrackBar7Change() {
-  UpDown7->setPosition(TrackBar7->value());
-  RefreshPreview();
+void MainWindow::leaveFirstRowField() {
+  leaveNumberField(rowFields[0], rowArrows[0]->maximum());
 }
 
-void TForm1::Edit8Change() {
-  TrackBar7->setValue(UpDown7->position());
-  RefreshPreview();
+void MainWindow::leaveComponentField(EditField *field) {
+  leaveNumberField(field, kComponentMaximum);
 }
 
-void TForm1::UpDown7Click() {
-  TrackBar7->setValue(UpDown7->position());
-  RefreshPreview();
+void MainWindow::gammaSliderMoved() {
+  gammaArrows->setPosition(gammaSlider->value());
+  refreshPreview();
 }
 
-void TForm1::Edit8Exit() { LeaveNumberField(Edit8, UpDown7->maximum()); }
-
-void TForm1::Edit7Exit() { ShowCode(); }
-
-void TForm1::ShowCode() {
-  const auto [r, g, b] = Colour.Rgb;
-  Edit7->setTextIfChanged(QString::fromStdString(pigmora::HexCode(r, g, b)));
+void MainWindow::gammaFieldEdited() {
+  gammaSlider->setValue(gammaArrows->position());
+  refreshPreview();
 }
 
-void TForm1::LeaveNumberField(EditField *field, int maximum) {
+void MainWindow::gammaArrowsStepped() {
+  gammaSlider->setValue(gammaArrows->position());
+  refreshPreview();
+}
+
+void MainWindow::leaveGammaField() { leaveNumberField(gammaField, gammaArrows->maximum()); }
+
+void MainWindow::leaveCodeField() { showCode(); }
+
+void MainWindow::showCode() {
+  const auto [r, g, b] = colour_.Rgb;
+  codeField->setTextIfChanged(QString::fromStdString(pigmora::HexCode(r, g, b)));
+}
+
+void MainWindow::leaveNumberField(EditField *field, int maximum) {
   const QString text = field->text();
   const auto value = pigmora::ParseInteger(text.toUtf8().toStdString());
   if (!value) {
@@ -421,11 +369,11 @@ void TForm1::LeaveNumberField(EditField *field, int maximum) {
         this,
         [this, text] {
           QMessageBox box(QMessageBox::Critical, QStringLiteral("Pigmora."),
-                          Utf8("'%1' は整数ではありません.").arg(text), QMessageBox::Ok, this);
+                          utf8("'%1' は整数ではありません.").arg(text), QMessageBox::Ok, this);
           // The field's text is quoted as typed: "<b>" would otherwise be read as markup.
           box.setTextFormat(Qt::PlainText);
           box.exec();
-          TakeKeyboardBack();
+          takeKeyboardBack();
         },
         Qt::QueuedConnection);
     return;
@@ -433,190 +381,38 @@ void TForm1::LeaveNumberField(EditField *field, int maximum) {
   field->setText(QString::number(std::clamp(*value, 0, maximum)));
 }
 
-void TForm1::ShowModelTab(const ModelTab &tab) {
+void MainWindow::showModelTab(const ModelTab &tab) {
   for (int k = 0; k < 3; ++k) {
-    SetRowCaption(RowLabels[k], tab.rowCaptions[k]);
-    const QString hint = Utf8(tab.hints[k]);
+    setRowCaption(rowCaptions[k], tab.rowCaptions[k]);
+    const QString hint = utf8(tab.hints[k]);
     for (QWidget *w :
-         {static_cast<QWidget *>(RowLabels[k]), static_cast<QWidget *>(RowSliders[k]),
-          static_cast<QWidget *>(RowSpins[k]), static_cast<QWidget *>(RowFields[k])})
-      SetHint(w, hint);
+         {static_cast<QWidget *>(rowCaptions[k]), static_cast<QWidget *>(rowSliders[k]),
+          static_cast<QWidget *>(rowArrows[k]), static_cast<QWidget *>(rowFields[k])})
+      setHint(w, hint);
   }
   if (tab.hue) {
-    RowSliders[0]->setRange(0, kHueMaximum);
-    Image1->show();
+    rowSliders[0]->setRange(0, kHueMaximum);
+    hueStrip->show();
   }
-  RowSpins[0]->setMaximum(RowSliders[0]->maximum());
+  rowArrows[0]->setMaximum(rowSliders[0]->maximum());
 }
 
-void TForm1::TabControl1Change() {
+void MainWindow::switchModel() {
   // Re-seeded here and only here: until the user first picks a tab, every run draws the same
   // random colours.
-  Random.seed(static_cast<std::uint32_t>(QTime::currentTime().msecsSinceStartOfDay()));
-  Colour.ActiveModel = static_cast<ColourModel>(TabControl1->currentIndex());
+  random_.seed(static_cast<std::uint32_t>(QTime::currentTime().msecsSinceStartOfDay()));
+  colour_.ActiveModel = static_cast<ColourModel>(modelTabs->currentIndex());
 
-  // Until ShowTriple clears it, no range change below reaches ApplyControls. A hue above 255
+  // Until showTriple clears it, no range change below reaches applyRows. A hue above 255
   // stands at 255 on the slider for a moment, while the spin keeps its number until
-  // ShowTriple writes both.
-  Updating = true;
-  RowSliders[0]->setRange(0, kComponentMaximum);
-  Image1->hide();
-  pigmora::Triple shown = Colour.Rgb;
-  Colour.DeriveAll();
-  ShowModelTab(kModelTabs[TabControl1->currentIndex()]);
-  if (Colour.ActiveModel != ColourModel::RGB)
-    shown = Colour.TripleOf(Colour.ActiveModel);
-  ShowTriple(shown[0], shown[1], shown[2]);
-}
-
-void TForm1::RaiseToTop() {
-  show();
-  raise();
-  activateWindow();
-}
-
-void TForm1::Timer1Timer() {
-  if (isActiveWindow())
-    return;
-  if (QApplication::activeWindow()) {
-    // Another of our own windows has the keyboard: take it back.
-    RaiseToTop();
-  } else {
-    // Another program has it: go back on top without taking the keyboard from it.
-    raise();
-    QGuiApplication::sync();
-  }
-}
-
-void TForm1::CopyBodyTag(int textR, int textG, int textB, int backR, int backG, int backB) {
-  QGuiApplication::clipboard()->setText(
-      QString::fromStdString(pigmora::BodyTag(textR, textG, textB, backR, backG, backB)));
-}
-
-void TForm1::Button1Click() {
-  QGuiApplication::clipboard()->setText(Edit7->text());
-  RowFields[0]->setFocus(Qt::OtherFocusReason);
-}
-
-void TForm1::Button2Click() {
-  if (!Form2)
-    return;
-  Form2->show();
-  Form2->move(SampleLeft, SampleTop);
-  activateWindow(); // the keyboard stays here
-}
-
-void TForm1::Button3Click() {
-  WithTimerPaused([this] {
-    TForm3 palette(this);
-    palette.exec();
-    CentreCursorOnHueStrip();
-  });
-}
-
-// A whole new colour goes one way, from the commands, the palette and (with the sample's
-// own repaint between the steps) the sample window. Keep both steps when changing either.
-void TForm1::ChooseColour(int r, int g, int b) {
-  SetRgbComponent(0, r);
-  SetRgbComponent(1, g);
-  SetRgbComponent(2, b);
-  SetColour(r, g, b);
-}
-
-void TForm1::Button4Click() {
-  int rgb[3];
-  for (int &c : rgb)
-    c = static_cast<int>(Random() % 256);
-  ChooseColour(rgb[0], rgb[1], rgb[2]);
-}
-
-void TForm1::Pick1Click() {
-  if (!Picker) {
-    Picker = new ScreenPicker(this);
-    connect(Picker, &ScreenPicker::picked, this, [this](QColor colour) {
-      ChooseColour(colour.red(), colour.green(), colour.blue());
-    });
-    // The timer waits for the pick as for a modal window; the pick itself does not block.
-    connect(Picker, &ScreenPicker::finished, this, &TForm1::ResumeTimer);
-  }
-  if (Picker->isPicking())
-    return;
-  PauseTimer();
-  Picker->start();
-}
-
-void TForm1::Negative1Click() {
-  ChooseColour(255 - Colour.Rgb[0], 255 - Colour.Rgb[1], 255 - Colour.Rgb[2]);
-}
-
-void TForm1::StayOTClick() {
-  const bool on = !OnTop;
-  if (!on)
-    Timer1->stop();
-  SetStayOnTop(this, on);
-  if (Form2)
-    SetStayOnTop(Form2, on);
-  // Set before the pending events run: a palette whose button press lands among them must
-  // find the new state when it closes, or it restarts the timer of a window no longer on top.
-  OnTop = on;
-  QCoreApplication::processEvents();
-  // The caption names the state the windows are in.
-  StayOT->setText(on ? QStringLiteral("On &Top") : QStringLiteral("&Normal"));
-  if (on) {
-    RaiseToTop();
-    if (ModalsOpen == 0) // a pick from the portal leaves this window free meanwhile
-      Timer1->start();
-  }
-}
-
-void TForm1::PauseTimer() {
-  Timer1->stop();
-  ++ModalsOpen;
-}
-
-void TForm1::ResumeTimer() {
-  // A button press that lands while one is open opens another over it; only the last to
-  // close may start the timer again.
-  --ModalsOpen;
-  if (OnTop && ModalsOpen == 0)
-    Timer1->start();
-}
-
-void TForm1::WithTimerPaused(const std::function<void()> &modal) {
-  PauseTimer();
-  modal();
-  TakeKeyboardBack();
-  ResumeTimer();
-}
-
-void TForm1::TakeKeyboardBack() {
-  // A window manager gives the keyboard back to the window under a closed modal one; with
-  // none running it would stay with the root window, and every shortcut would be dead.
-  if (QApplication::activeModalWidget() == nullptr)
-    activateWindow();
-}
-
-void TForm1::About1Click() {
-  WithTimerPaused([this] {
-    QMessageBox box(QMessageBox::Information, QStringLiteral("About me."), AboutText,
-                    QMessageBox::Ok, this);
-    box.exec();
-  });
-}
-
-void TForm1::Exit1Click() { Terminate(); }
-
-void TForm1::contextMenuEvent(QContextMenuEvent *event) {
-  PopupMenu1->exec(event->globalPos());
-}
-
-void TForm1::keyPressEvent(QKeyEvent *event) {
-  // A bare access key presses its button unless the focus is in a field, where it types.
-  if (qobject_cast<QLineEdit *>(focusWidget()) || !PressByAccessKey(this, event))
-    QWidget::keyPressEvent(event);
-}
-
-void TForm1::closeEvent(QCloseEvent *event) {
-  event->accept();
-  Terminate();
+  // showTriple writes both.
+  updating_ = true;
+  rowSliders[0]->setRange(0, kComponentMaximum);
+  hueStrip->hide();
+  pigmora::Triple shown = colour_.Rgb;
+  colour_.DeriveAll();
+  showModelTab(kModelTabs[modelTabs->currentIndex()]);
+  if (colour_.ActiveModel != ColourModel::RGB)
+    shown = colour_.TripleOf(colour_.ActiveModel);
+  showTriple(shown[0], shown[1], shown[2]);
 }

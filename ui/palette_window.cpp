@@ -1,7 +1,6 @@
 #include "palette_window.h"
 
 #include "look.h"
-#include "main_window.h"
 #include "window_mouse.h"
 
 #include <QAction>
@@ -38,7 +37,7 @@ constexpr int kSwatchPitch = 48;
 
 } // namespace
 
-int BasicColourIndexOfKey(int key, quint32 x11Keycode) {
+int basicColourIndexOfKey(int key, quint32 x11Keycode) {
   // The keypad's digits with Num Lock off arrive as navigation keys, which choose nothing.
   if (key >= Qt::Key_0 && key <= Qt::Key_9)
     return key - Qt::Key_0;
@@ -51,11 +50,11 @@ int BasicColourIndexOfKey(int key, quint32 x11Keycode) {
   return -1;
 }
 
-TForm3::TForm3(QWidget *mainWindow)
+PaletteWindow::PaletteWindow(QWidget *mainWindow)
     : QDialog(mainWindow, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
   setFixedSize(184, 184);
   setModal(true);
-  setFont(ProportionalGothicFont(12));
+  setFont(proportionalGothicFont(12));
   setFocusPolicy(Qt::StrongFocus);
 
   for (int i = 0; i < 16; ++i) {
@@ -68,34 +67,34 @@ TForm3::TForm3(QWidget *mainWindow)
     swatch->setProperty("tag", i);
     swatch->setFocusPolicy(Qt::NoFocus);
     swatch->installEventFilter(this);
-    Swatches[i] = swatch;
+    swatches[i] = swatch;
   }
 
-  PopupMenu1 = new QMenu(this);
-  N1 = PopupMenu1->addAction(QStringLiteral("&Close"));
-  N1->setShortcut(QKeySequence(Qt::Key_End));
-  N2 = new QAction(this); // no menu entry: only its key
-  N2->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_End));
-  addActions({N1, N2});
-  connect(N1, &QAction::triggered, this, &TForm3::N1Click);
-  connect(N2, &QAction::triggered, this, &TForm3::N1Click);
+  closeMenu = new QMenu(this);
+  closeAction = closeMenu->addAction(QStringLiteral("&Close"));
+  closeAction->setShortcut(QKeySequence(Qt::Key_End));
+  closeKeyAction = new QAction(this); // no menu entry: only its key
+  closeKeyAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_End));
+  addActions({closeAction, closeKeyAction});
+  connect(closeAction, &QAction::triggered, this, &PaletteWindow::closeWithoutChoosing);
+  connect(closeKeyAction, &QAction::triggered, this, &PaletteWindow::closeWithoutChoosing);
   RightPressOpensMenu::install(this);
 
-  FormCreate(mainWindow);
+  paintAndPlace(mainWindow);
 }
 
-void TForm3::FormCreate(QWidget *mainWindow) {
+void PaletteWindow::paintAndPlace(QWidget *mainWindow) {
   for (int i = 0; i < 16; ++i) {
     const BasicColour &basic = kBasicColours[i];
-    BasicRed[i] = basic.red;
-    BasicGreen[i] = basic.green;
-    BasicBlue[i] = basic.blue;
+    basicRed[i] = basic.red;
+    basicGreen[i] = basic.green;
+    basicBlue[i] = basic.blue;
     const QColor colour(basic.red, basic.green, basic.blue);
-    QPalette palette = Swatches[i]->palette();
+    QPalette palette = swatches[i]->palette();
     palette.setColor(QPalette::Window, colour);
-    Swatches[i]->setPalette(palette);
-    Swatches[i]->setAccessibleName(QString::fromLatin1(basic.keyword));
-    Swatches[i]->setAccessibleDescription(
+    swatches[i]->setPalette(palette);
+    swatches[i]->setAccessibleName(QString::fromLatin1(basic.keyword));
+    swatches[i]->setAccessibleDescription(
         tr("%1, key %2").arg(colour.name().toUpper(), QChar::fromLatin1(basic.key)));
   }
 
@@ -104,37 +103,37 @@ void TForm3::FormCreate(QWidget *mainWindow) {
   QCursor::setPos(pos() + QPoint(width() / 2, height() / 2));
 }
 
-void TForm3::SelectBasicColour(int index) {
-  Form1->ChooseColour(BasicRed[index], BasicGreen[index], BasicBlue[index]);
+void PaletteWindow::chooseBasicColour(int index) {
+  emit basicColourChosen(basicRed[index], basicGreen[index], basicBlue[index]);
   accept();
 }
 
-void TForm3::N1Click() { reject(); }
+void PaletteWindow::closeWithoutChoosing() { reject(); }
 
-void TForm3::Panel2Click(int tag) { SelectBasicColour(tag & 0xF); }
+void PaletteWindow::swatchClicked(int tag) { chooseBasicColour(tag & 0xF); }
 
-void TForm3::FormKeyUp(const QKeyEvent *event) {
+void PaletteWindow::chooseByReleasedKey(const QKeyEvent *event) {
   const bool x11 = QGuiApplication::platformName() == QLatin1String("xcb");
-  const int index = BasicColourIndexOfKey(event->key(), x11 ? event->nativeScanCode() : 0);
+  const int index = basicColourIndexOfKey(event->key(), x11 ? event->nativeScanCode() : 0);
   if (index >= 0)
-    SelectBasicColour(index);
+    chooseBasicColour(index);
 }
 
-void TForm3::keyPressEvent(QKeyEvent *event) {
+void PaletteWindow::keyPressEvent(QKeyEvent *event) {
   // Esc and Return would close a dialog; here only End and Ctrl+End do.
   event->accept();
 }
 
-void TForm3::keyReleaseEvent(QKeyEvent *event) {
+void PaletteWindow::keyReleaseEvent(QKeyEvent *event) {
   if (!event->isAutoRepeat())
-    FormKeyUp(event);
+    chooseByReleasedKey(event);
 }
 
-void TForm3::contextMenuEvent(QContextMenuEvent *event) {
-  PopupMenu1->exec(event->globalPos());
+void PaletteWindow::contextMenuEvent(QContextMenuEvent *event) {
+  closeMenu->exec(event->globalPos());
 }
 
-bool TForm3::eventFilter(QObject *watched, QEvent *event) {
+bool PaletteWindow::eventFilter(QObject *watched, QEvent *event) {
   // The swatch keeps a left press so that its release comes back to it; a right press
   // goes on to the window's menu.
   if (event->type() == QEvent::MouseButtonPress)
@@ -144,7 +143,7 @@ bool TForm3::eventFilter(QObject *watched, QEvent *event) {
     auto *swatch = static_cast<QWidget *>(watched);
     if (mouse->button() == Qt::LeftButton &&
         swatch->rect().contains(mouse->position().toPoint()))
-      Panel2Click(swatch->property("tag").toInt());
+      swatchClicked(swatch->property("tag").toInt());
     return true;
   }
   return false;

@@ -1,14 +1,15 @@
 #include "sample_window.h"
 
 #include "access_keys.h"
+#include "colour_editor.h"
 #include "hints.h"
 #include "look.h"
-#include "main_window.h"
 #include "preview.h"
 #include "window_mouse.h"
 
 #include <QAction>
 #include <QButtonGroup>
+#include <QClipboard>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -19,8 +20,6 @@
 
 #include <algorithm>
 
-TForm2 *Form2 = nullptr;
-
 namespace {
 
 struct SampleLine {
@@ -29,7 +28,7 @@ struct SampleLine {
   const char *prefix;
 };
 
-// Label1..Label8, all at x = 0.
+// The sample lines, top to bottom, all at x = 0.
 constexpr SampleLine kSampleLines[8] = {
     {48, 12, "9pt"},   {60, 13, "10pt"},  {72, 15, "11pt"},  {88, 16, "12pt"},
     {104, 19, "14pt"}, {124, 21, "16pt"}, {144, 24, "18pt"}, {168, 27, "20pt"},
@@ -39,166 +38,165 @@ const char *const kSampleText = " abcABCあいうアイウ甲乙丙丁";
 
 } // namespace
 
-TForm2::TForm2()
-    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
-  Form2 = this;
+SampleWindow::SampleWindow(ColourEditor &editor)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+      editor_(editor) {
   setWindowTitle(QStringLiteral("Pigmora. Sample"));
   setFixedSize(320, 200);
-  setFont(GothicFont(16, true));
+  setFont(gothicFont(16, true));
   setContextMenuPolicy(Qt::PreventContextMenu);
   // Shown from the main window, which keeps the keyboard.
   setAttribute(Qt::WA_ShowWithoutActivating);
-  ShowHintsWhileProgramActive(this);
+  showHintsWhileProgramActive(this);
 
-  Panel1 = new QWidget(this);
-  Panel1->setGeometry(0, 0, 320, 200);
-  Panel1->setAutoFillBackground(true);
-  SetHint(Panel1, QString::fromUtf8("表示サンプル"));
-  Drag = new WindowDrag(this);
-  Drag->watch(Panel1);
+  backdrop = new QWidget(this);
+  backdrop->setGeometry(0, 0, 320, 200);
+  backdrop->setAutoFillBackground(true);
+  setHint(backdrop, QString::fromUtf8("表示サンプル"));
+  drag_ = new WindowDrag(this);
+  drag_->watch(backdrop);
   for (int i = 0; i < 8; ++i) {
-    auto *label = new QLabel(Panel1);
-    label->setFont(GothicFont(kSampleLines[i].pixelSize, false));
+    auto *label = new QLabel(backdrop);
+    label->setFont(gothicFont(kSampleLines[i].pixelSize, false));
     // A fixed box, wider than the panel that clips it, so that nothing measures the
     // Japanese text before the window is first shown.
     label->setGeometry(0, kSampleLines[i].y, 2 * 320, 2 * kSampleLines[i].pixelSize);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Drag->watch(label);
-    SampleLabels[i] = label;
+    drag_->watch(label);
+    sampleLines[i] = label;
   }
 
-  Button2 = new QPushButton(QStringLiteral("&X"), Panel1);
-  Button2->setGeometry(294, 2, 24, 24);
-  SetHint(Button2, QString::fromUtf8("閉じる"));
-  Button2->setAutoDefault(true);
+  closeButton = new QPushButton(QStringLiteral("&X"), backdrop);
+  closeButton->setGeometry(294, 2, 24, 24);
+  setHint(closeButton, QString::fromUtf8("閉じる"));
+  closeButton->setAutoDefault(true);
 
-  RadioGroup1 = new QGroupBox(QStringLiteral("&Object."), this);
-  RadioGroup1->setGeometry(0, 0, 201, 42);
-  RadioGroup1->setAutoFillBackground(true);
-  SetHint(RadioGroup1, QString::fromUtf8("操作する対象を選択"));
-  auto *columns = new QGridLayout(RadioGroup1);
+  targetGroup = new QGroupBox(QStringLiteral("&Object."), this);
+  targetGroup->setGeometry(0, 0, 201, 42);
+  targetGroup->setAutoFillBackground(true);
+  setHint(targetGroup, QString::fromUtf8("操作する対象を選択"));
+  auto *columns = new QGridLayout(targetGroup);
   columns->setContentsMargins(6, 0, 6, 0);
   columns->setSpacing(0);
-  radioButtons_ = new QButtonGroup(this);
+  targetIds_ = new QButtonGroup(this);
   const char *const items[2] = {"文字 (&L)", "背景 (&B)"};
   for (int i = 0; i < 2; ++i) {
-    RadioItems[i] = new QRadioButton(QString::fromUtf8(items[i]), RadioGroup1);
-    columns->addWidget(RadioItems[i], 0, i);
-    radioButtons_->addButton(RadioItems[i], i);
+    targetButtons[i] = new QRadioButton(QString::fromUtf8(items[i]), targetGroup);
+    columns->addWidget(targetButtons[i], 0, i);
+    targetIds_->addButton(targetButtons[i], i);
   }
-  RadioItems[0]->setChecked(true);
+  targetButtons[0]->setChecked(true);
 
-  Button1 = new QPushButton(QStringLiteral("&Copy."), this);
-  Button1->setGeometry(204, 2, 88, 38);
-  Button1->setAutoDefault(true);
+  copyButton = new QPushButton(QStringLiteral("&Copy."), this);
+  copyButton->setGeometry(204, 2, 88, 38);
+  copyButton->setAutoDefault(true);
 
-  setTabOrder(Button2, RadioItems[0]);
-  setTabOrder(RadioItems[0], RadioItems[1]);
-  setTabOrder(RadioItems[1], Button1);
+  setTabOrder(closeButton, targetButtons[0]);
+  setTabOrder(targetButtons[0], targetButtons[1]);
+  setTabOrder(targetButtons[1], copyButton);
 
   // Invisible commands: their keys act while this window has the keyboard.
-  MenuClose = new QAction(this);
-  MenuClose->setShortcut(QKeySequence(Qt::Key_End));
-  MenuCopy = new QAction(this);
-  MenuCopy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
-  addActions({MenuClose, MenuCopy});
+  closeAction = new QAction(this);
+  closeAction->setShortcut(QKeySequence(Qt::Key_End));
+  copyAction = new QAction(this);
+  copyAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+  addActions({closeAction, copyAction});
 
-  connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
-  connect(Button2, &QPushButton::clicked, this, &TForm2::Button2Click);
-  connect(MenuCopy, &QAction::triggered, this, &TForm2::Button1Click);
-  connect(MenuClose, &QAction::triggered, this, &TForm2::Button2Click);
-  connect(Drag, &WindowDrag::pressed, this, &TForm2::Panel1MouseDown);
+  connect(copyButton, &QPushButton::clicked, this, &SampleWindow::copyBodyTag);
+  connect(closeButton, &QPushButton::clicked, this, &SampleWindow::hideRememberingPlace);
+  connect(copyAction, &QAction::triggered, this, &SampleWindow::copyBodyTag);
+  connect(closeAction, &QAction::triggered, this, &SampleWindow::hideRememberingPlace);
+  connect(drag_, &WindowDrag::pressed, this, &SampleWindow::pressOnBackdrop);
   RightPressOpensMenu::install(this);
-  connect(radioButtons_, &QButtonGroup::idToggled, this, [this](int, bool checked) {
+  connect(targetIds_, &QButtonGroup::idToggled, this, [this](int, bool checked) {
     if (checked)
-      RadioGroup1Click();
+      selectTarget();
   });
 
-  FormCreate();
+  showStartColours();
 }
 
-TForm2::~TForm2() {
-  if (Form2 == this)
-    Form2 = nullptr;
-}
-
-void TForm2::FormCreate() {
+void SampleWindow::showStartColours() {
   for (int i = 0; i < 8; ++i) {
-    SampleLabels[i]->setText(QString::fromLatin1(kSampleLines[i].prefix) +
-                             QString::fromUtf8(kSampleText));
+    sampleLines[i]->setText(QString::fromLatin1(kSampleLines[i].prefix) +
+                            QString::fromUtf8(kSampleText));
   }
   setTextColour(Qt::black);
   setBackColour(Qt::white);
-  SetHint(Button1, QString::fromUtf8("クリップボードへ\nBODY Tag でコピー"));
-  SampleText = {0, 0, 0};
-  SampleBack = {255, 255, 255};
-  Form1->SampleReady = true;
+  setHint(copyButton, QString::fromUtf8("クリップボードへ\nBODY Tag でコピー"));
+  textRgb_ = {0, 0, 0};
+  backRgb_ = {255, 255, 255};
   // Never above the screen's top, where it could not be seen whole.
-  Form1->SampleTop =
-      std::max(0, QGuiApplication::primaryScreen()->geometry().height() - height() - 32);
-  Form1->SampleLeft = 16;
-  move(Form1->SampleLeft, Form1->SampleTop);
-  Button2->setFocus(); // the first activation lands on the close button
+  rememberedPlace_ = QPoint(
+      16, std::max(0, QGuiApplication::primaryScreen()->geometry().height() - height() - 32));
+  move(rememberedPlace_);
+  closeButton->setFocus(); // the first activation lands on the close button
 }
 
-bool TForm2::backgroundSelected() const { return radioButtons_->checkedId() != 0; }
+bool SampleWindow::backgroundSelected() const { return targetIds_->checkedId() != 0; }
 
-void TForm2::setTextColour(const QColor &colour) {
-  for (QWidget *w : {static_cast<QWidget *>(Panel1), static_cast<QWidget *>(RadioGroup1)}) {
+void SampleWindow::setTextColour(const QColor &colour) {
+  for (QWidget *w : {static_cast<QWidget *>(backdrop), static_cast<QWidget *>(targetGroup)}) {
     QPalette palette = w->palette();
     palette.setColor(QPalette::WindowText, colour);
     w->setPalette(palette);
   }
 }
 
-void TForm2::setBackColour(const QColor &colour) {
-  for (QWidget *w : {static_cast<QWidget *>(Panel1), static_cast<QWidget *>(RadioGroup1)}) {
+void SampleWindow::setBackColour(const QColor &colour) {
+  for (QWidget *w : {static_cast<QWidget *>(backdrop), static_cast<QWidget *>(targetGroup)}) {
     QPalette palette = w->palette();
     palette.setColor(QPalette::Window, colour);
     w->setPalette(palette);
   }
 }
 
-void TForm2::ApplySampleColour(int r, int g, int b, int p) {
-  const QColor painted = PaintedColour(r, g, b, p);
+void SampleWindow::applySampleColour(int r, int g, int b, int p) {
+  const QColor painted = paintedColour(r, g, b, p);
   if (backgroundSelected()) {
     setBackColour(painted);
-    SampleBack = {r, g, b};
+    backRgb_ = {r, g, b};
   } else {
     setTextColour(painted);
-    SampleText = {r, g, b};
+    textRgb_ = {r, g, b};
   }
 }
 
-void TForm2::RadioGroup1Click() {
-  const pigmora::Triple t = backgroundSelected() ? SampleBack : SampleText;
+void SampleWindow::selectTarget() {
+  const pigmora::Triple t = backgroundSelected() ? backRgb_ : textRgb_;
+  // The editor's components first, then this window's own repaint, then the editor's
+  // whole colour, which comes back here through its refresh: keep that order.
   for (int k = 0; k < 3; ++k)
-    Form1->SetRgbComponent(k, t[k]);
-  ApplySampleColour(t[0], t[1], t[2], Form1->gamma());
-  Form1->SetColour(t[0], t[1], t[2]);
+    editor_.setRgbComponent(k, t[k]);
+  applySampleColour(t[0], t[1], t[2], editor_.gamma());
+  editor_.setColour(t[0], t[1], t[2]);
 }
 
-void TForm2::Button1Click() {
-  Form1->CopyBodyTag(SampleText[0], SampleText[1], SampleText[2], SampleBack[0], SampleBack[1],
-                     SampleBack[2]);
+void SampleWindow::copyBodyTag() {
+  QGuiApplication::clipboard()->setText(QString::fromStdString(pigmora::BodyTag(
+      textRgb_[0], textRgb_[1], textRgb_[2], backRgb_[0], backRgb_[1], backRgb_[2])));
 }
 
-void TForm2::Button2Click() {
-  Form1->SampleTop = frameGeometry().top();
-  Form1->SampleLeft = frameGeometry().left();
+void SampleWindow::showAtRememberedPlace() {
+  show();
+  move(rememberedPlace_);
+}
+
+void SampleWindow::hideRememberingPlace() {
+  rememberedPlace_ = frameGeometry().topLeft();
   hide();
 }
 
-void TForm2::Panel1MouseDown(Qt::MouseButton button, QPoint globalPosition) {
+void SampleWindow::pressOnBackdrop(Qt::MouseButton button, QPoint globalPosition) {
   // The window follows the pointer while the button is held. Only the panel and its sample
   // lines report presses: the buttons and the radio group, captions and frame included,
   // never move the window.
   if (button == Qt::LeftButton)
-    Drag->begin(globalPosition);
+    drag_->begin(globalPosition);
 }
 
-void TForm2::keyPressEvent(QKeyEvent *event) {
+void SampleWindow::keyPressEvent(QKeyEvent *event) {
   // No control here takes typed text, so access keys act with or without Alt.
-  if (!PressByAccessKey(this, event))
+  if (!pressByAccessKey(this, event))
     QWidget::keyPressEvent(event);
 }

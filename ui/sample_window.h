@@ -2,10 +2,12 @@
 
 #include "colour_state.h"
 
+#include <QPoint>
 #include <QWidget>
 
 #include <array>
 
+class ColourEditor;
 class QAction;
 class QButtonGroup;
 class QGroupBox;
@@ -16,49 +18,53 @@ class WindowDrag;
 
 // The sample window: eight lines of text in eight sizes, in the text colour on the
 // background colour, and the BODY tag that names the pair. The main window's colour goes
-// to whichever of the two is selected.
-// Create it after the main window: it registers itself with Form1 as it is built.
-class TForm2 : public QWidget {
+// to whichever of the two is selected; selecting the other hands its colour to the editor.
+class SampleWindow : public QWidget {
   Q_OBJECT
 
 public:
-  TForm2();
-  ~TForm2() override;
+  // The editor outlives the window.
+  explicit SampleWindow(ColourEditor &editor);
 
   // The current main colour under gamma setting p, painted into the selected target.
-  void ApplySampleColour(int r, int g, int b, int p);
+  void applySampleColour(int r, int g, int b, int p);
 
   bool backgroundSelected() const;
-  const pigmora::Triple &sampleText() const { return SampleText; }
-  const pigmora::Triple &sampleBack() const { return SampleBack; }
+  const pigmora::Triple &textRgb() const { return textRgb_; }
+  const pigmora::Triple &backRgb() const { return backRgb_; }
 
-  void Button1Click();
-  void Button2Click();
+  // Shows the window where it was last hidden by its own close (at first, the bottom left
+  // of the screen), even when it has been dragged elsewhere since.
+  void showAtRememberedPlace();
+  QPoint rememberedPlace() const { return rememberedPlace_; }
 
-  QWidget *Panel1;
-  std::array<QLabel *, 8> SampleLabels; // Label1..Label8
-  QPushButton *Button1;
-  QPushButton *Button2;
-  QGroupBox *RadioGroup1;
-  std::array<QRadioButton *, 2> RadioItems;
-  QAction *MenuClose;
-  QAction *MenuCopy;
+  // Puts the BODY tag of the text and background colours on the clipboard.
+  void copyBodyTag();
+  void hideRememberingPlace();
+
+  QWidget *backdrop;
+  std::array<QLabel *, 8> sampleLines; // 9pt .. 20pt
+  QPushButton *copyButton;
+  QPushButton *closeButton;
+  QGroupBox *targetGroup;
+  std::array<QRadioButton *, 2> targetButtons;
+  QAction *closeAction;
+  QAction *copyAction;
 
 protected:
   void keyPressEvent(QKeyEvent *event) override;
 
 private:
-  void FormCreate();
-  void RadioGroup1Click();
-  void Panel1MouseDown(Qt::MouseButton button, QPoint globalPosition);
+  void showStartColours();
+  void selectTarget();
+  void pressOnBackdrop(Qt::MouseButton button, QPoint globalPosition);
   void setTextColour(const QColor &colour);
   void setBackColour(const QColor &colour);
 
-  pigmora::Triple SampleText{0, 0, 0};
-  pigmora::Triple SampleBack{255, 255, 255};
-  QButtonGroup *radioButtons_;
-  WindowDrag *Drag;
+  pigmora::Triple textRgb_{0, 0, 0};
+  pigmora::Triple backRgb_{255, 255, 255};
+  ColourEditor &editor_;
+  QPoint rememberedPlace_;
+  QButtonGroup *targetIds_;
+  WindowDrag *drag_;
 };
-
-// The one sample window, once it exists.
-extern TForm2 *Form2;

@@ -38,8 +38,8 @@
 namespace {
 
 QApplication *app = nullptr;
-TForm1 *form = nullptr;
-TForm2 *sample = nullptr;
+MainWindow *form = nullptr;
+SampleWindow *sample = nullptr;
 
 struct Box {
   QString text;
@@ -100,7 +100,7 @@ void Leave(EditField *field, int how) {
     QTest::keyClick(field, Qt::Key_Backtab, Qt::ShiftModifier);
     break;
   default: { // a click into another field
-    EditField *other = field == form->RowFields[0] ? form->RowFields[1] : form->RowFields[0];
+    EditField *other = field == form->rowFields[0] ? form->rowFields[1] : form->rowFields[0];
     QTest::mouseClick(other, Qt::LeftButton, {}, other->rect().center());
     break;
   }
@@ -118,16 +118,18 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   qInstallMessageHandler(Quiet);
   app = new QApplication(*argc, *argv);
-  form = new TForm1;
-  sample = new TForm2;
-  form->Terminate = [] {};
+  form = new MainWindow;
+  sample = new SampleWindow(*form);
+  form->setSampleWindow(sample);
+  form->endProgram = [] {};
   auto *answerer = new QTimer(form);
   answerer->setInterval(0);
   QObject::connect(answerer, &QTimer::timeout, answerer, AnswerBoxes);
   answerer->start();
-  form->StayOTClick(); // off the top: raising the window now and then only slows the run down
+  form->toggleStayOnTop(); // off the top: raising the window now and then only slows the run
+                           // down
   for (EditField *field :
-       {form->RowFields[0], form->RowFields[1], form->RowFields[2], form->Edit8})
+       {form->rowFields[0], form->rowFields[1], form->rowFields[2], form->gammaField})
     QObject::connect(field, &EditField::left, field, [field] { leaves << field; });
   Activate();
   return 0;
@@ -143,18 +145,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
       QString::fromUtf8(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
 
   // Every input starts from the same window: its tab, gamma 1.8 and one colour.
-  form->TabControl1->tabBar()->setCurrentIndex(tab);
-  form->Edit8->setText(QStringLiteral("18"));
-  form->SetColour(200, 100, 50);
+  form->modelTabs->tabBar()->setCurrentIndex(tab);
+  form->gammaField->setText(QStringLiteral("18"));
+  form->setColour(200, 100, 50);
 
-  const std::array<EditField *, 4> fields = {form->RowFields[0], form->RowFields[1],
-                                             form->RowFields[2], form->Edit8};
+  const std::array<EditField *, 4> fields = {form->rowFields[0], form->rowFields[1],
+                                             form->rowFields[2], form->gammaField};
   for (EditField *field : fields) {
     TypeInto(field, typed, replace);
     CheckWindow(typed);
     const QString text = field->text();
-    const int maximum = field == form->Edit8          ? form->UpDown7->maximum()
-                        : field == form->RowFields[0] ? form->RowSpins[0]->maximum()
+    const int maximum = field == form->gammaField     ? form->gammaArrows->maximum()
+                        : field == form->rowFields[0] ? form->rowArrows[0]->maximum()
                                                       : 255;
     QCoreApplication::processEvents();
     boxes.clear();

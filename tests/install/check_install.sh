@@ -101,7 +101,7 @@ check_layout() {
 # The keys bound in a window's source, its menu table and its setShortcut calls:
 # "Qt::CTRL | Qt::Key_End" -> "Ctrl+End", "QKeyCombination(Qt::Key_F1)" -> "F1".
 shortcuts_in() { # source file
-  grep -E 'setShortcut\(|^ *\{&TForm[0-9]+::' "$1" |
+  grep -E 'setShortcut\(|^ *\{&[A-Za-z]+Window::' "$1" |
     grep -oE '(Qt::(CTRL|SHIFT|ALT) \| )*Qt::Key_[A-Za-z0-9]+' |
     sed -E 's/Qt::CTRL \| /Ctrl+/g; s/Qt::SHIFT \| /Shift+/g; s/Qt::ALT \| /Alt+/g; s/Qt::Key_//' |
     sort -u
@@ -137,7 +137,7 @@ check_manpage() {
 
   # Every shortcut of a window is in that window's section of the page.
   local section file keys key
-  for section in "Main window:ui/main_window.cpp" "Sample window:ui/sample_window.cpp" \
+  for section in "Main window:ui/main_window_commands.cpp" "Sample window:ui/sample_window.cpp" \
     "Basic colour palette:ui/palette_window.cpp"; do
     file=$source_dir/${section#*:}
     section=${section%%:*}

@@ -14,7 +14,7 @@
 
 namespace testing_support {
 
-QString BrokenInvariant(const TForm1 &form, const TForm2 *sample, bool grab) {
+QString BrokenInvariant(const MainWindow &form, const SampleWindow *sample, bool grab) {
   const pigmora::Triple rgb = form.colourState().Rgb;
   for (int c : rgb)
     if (c < 0 || c > 255)
@@ -22,15 +22,15 @@ QString BrokenInvariant(const TForm1 &form, const TForm2 *sample, bool grab) {
           .arg(rgb[0])
           .arg(rgb[1])
           .arg(rgb[2]);
-  if (form.Edit7->text() != Hex(rgb))
+  if (form.codeField->text() != Hex(rgb))
     return QStringLiteral("the code field reads %1 for %2")
-        .arg(Shown(form.Edit7->text()), Hex(rgb));
+        .arg(Shown(form.codeField->text()), Hex(rgb));
   if (form.isUpdating())
-    return QStringLiteral("Updating is left set");
+    return QStringLiteral("the rows are left marked as being written");
   for (int k = 0; k < 3; ++k) {
-    const auto value = PlainDecimal(form.RowFields[size_t(k)]->text());
-    const SpinArrows *spin = form.RowSpins[size_t(k)];
-    const QSlider *slider = form.RowSliders[size_t(k)];
+    const auto value = PlainDecimal(form.rowFields[size_t(k)]->text());
+    const SpinArrows *spin = form.rowArrows[size_t(k)];
+    const QSlider *slider = form.rowSliders[size_t(k)];
     if (spin->maximum() != slider->maximum())
       return QStringLiteral("row %1: arrows up to %2, slider up to %3")
           .arg(k + 1)
@@ -44,26 +44,26 @@ QString BrokenInvariant(const TForm1 &form, const TForm2 *sample, bool grab) {
           .arg(spin->position())
           .arg(slider->value());
   }
-  const int gamma = form.TrackBar7->value();
+  const int gamma = form.gammaSlider->value();
   if (gamma < pigmora::kGammaMin || gamma > pigmora::kGammaMax)
     return QStringLiteral("gamma %1").arg(gamma);
-  const auto typedGamma = PlainDecimal(form.Edit8->text());
+  const auto typedGamma = PlainDecimal(form.gammaField->text());
   if (typedGamma && *typedGamma >= pigmora::kGammaMin && *typedGamma <= pigmora::kGammaMax &&
-      (form.UpDown7->position() != *typedGamma || gamma != *typedGamma))
+      (form.gammaArrows->position() != *typedGamma || gamma != *typedGamma))
     return QStringLiteral("the gamma field reads %1, its arrows hold %2 and its slider %3")
         .arg(*typedGamma)
-        .arg(form.UpDown7->position())
+        .arg(form.gammaArrows->position())
         .arg(gamma);
-  if (form.Timer1->isActive() != form.onTop())
-    return QStringLiteral("Timer1 is %1 while stay-on-top is %2")
-        .arg(form.Timer1->isActive() ? "running" : "stopped", form.onTop() ? "on" : "off");
-  const QColor painted = PaintedColour(rgb[0], rgb[1], rgb[2], gamma);
-  if (form.Panel1->colour() != painted)
+  if (form.onTopTimer->isActive() != form.onTop())
+    return QStringLiteral("the stay-on-top timer is %1 while stay-on-top is %2")
+        .arg(form.onTopTimer->isActive() ? "running" : "stopped", form.onTop() ? "on" : "off");
+  const QColor painted = paintedColour(rgb[0], rgb[1], rgb[2], gamma);
+  if (form.preview->colour() != painted)
     return QStringLiteral("the preview holds %1 for %2 at gamma %3")
-        .arg(form.Panel1->colour().name(), Hex(rgb))
+        .arg(form.preview->colour().name(), Hex(rgb))
         .arg(gamma);
   if (grab) {
-    const QColor seen = form.Panel1->grab().toImage().pixelColor(1, 1);
+    const QColor seen = form.preview->grab().toImage().pixelColor(1, 1);
     if (seen != painted)
       return QStringLiteral("the preview paints %1 for %2").arg(seen.name(), painted.name());
   }
@@ -71,9 +71,9 @@ QString BrokenInvariant(const TForm1 &form, const TForm2 *sample, bool grab) {
     return {};
   // The sample window's selected target always carries the current colour.
   const bool back = sample->backgroundSelected();
-  const pigmora::Triple target = back ? sample->sampleBack() : sample->sampleText();
+  const pigmora::Triple target = back ? sample->backRgb() : sample->textRgb();
   const QColor targetPainted =
-      sample->Panel1->palette().color(back ? QPalette::Window : QPalette::WindowText);
+      sample->backdrop->palette().color(back ? QPalette::Window : QPalette::WindowText);
   if (target != rgb || targetPainted != painted)
     return QStringLiteral("the sample's %1 is %2, painted %3, for %4")
         .arg(back ? "background" : "text", Hex(target), targetPainted.name(), Hex(rgb));

@@ -4,13 +4,13 @@
 
 #include <QString>
 
-class TForm1;
-class TForm2;
+class MainWindow;
+class SampleWindow;
 
 namespace testing_support {
 
 // The first broken rule, described, or an empty text when all hold. With grab, the preview
 // is also painted for real and its pixels read.
-QString BrokenInvariant(const TForm1 &form, const TForm2 *sample, bool grab);
+QString BrokenInvariant(const MainWindow &form, const SampleWindow *sample, bool grab);
 
 } // namespace testing_support

@@ -47,17 +47,17 @@ void TypeInto(QLineEdit *field, const QString &text) {
     QTest::keyClicks(Focused(), text);
 }
 
-void SelectTab(TForm1 &form, int index) {
-  QTabBar *bar = form.TabControl1->tabBar();
+void SelectTab(MainWindow &form, int index) {
+  QTabBar *bar = form.modelTabs->tabBar();
   QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
   QCOMPARE(bar->currentIndex(), index);
 }
 
-QStringList RowTexts(const TForm1 &form) {
-  return {form.RowFields[0]->text(), form.RowFields[1]->text(), form.RowFields[2]->text()};
+QStringList RowTexts(const MainWindow &form) {
+  return {form.rowFields[0]->text(), form.rowFields[1]->text(), form.rowFields[2]->text()};
 }
 
-QString Code(const TForm1 &form) { return form.Edit7->text(); }
+QString Code(const MainWindow &form) { return form.codeField->text(); }
 
 QToolButton *Arrow(SpinArrows *spin, bool up) {
   for (QToolButton *b : spin->findChildren<QToolButton *>())

@@ -16,7 +16,7 @@ class QObject;
 class QToolButton;
 class QWidget;
 class SpinArrows;
-class TForm1;
+class MainWindow;
 
 namespace testing_support {
 
@@ -32,11 +32,11 @@ bool Activate(QWidget *window, int timeoutMs = 5000);
 void TypeInto(QLineEdit *field, const QString &text);
 
 // Clicks the tab of a model (0 HSV .. 4 YCC).
-void SelectTab(TForm1 &form, int index);
+void SelectTab(MainWindow &form, int index);
 
 // The texts of the three component fields, and the code field's.
-QStringList RowTexts(const TForm1 &form);
-QString Code(const TForm1 &form);
+QStringList RowTexts(const MainWindow &form);
+QString Code(const MainWindow &form);
 
 // The up or the down arrow of a spin.
 QToolButton *Arrow(SpinArrows *spin, bool up);

@@ -5,7 +5,7 @@
 namespace {
 
 // 240 columns of 1.5 degrees each, stretched to the control when painted.
-QImage HuePicture() {
+QImage huePicture() {
   constexpr int kColumns = 240;
   QImage image(kColumns, 1, QImage::Format_RGB32);
   for (int x = 0; x < kColumns; ++x)
@@ -15,7 +15,7 @@ QImage HuePicture() {
 
 } // namespace
 
-HueStrip::HueStrip(QWidget *parent) : QWidget(parent), picture_(HuePicture()) {
+HueStrip::HueStrip(QWidget *parent) : QWidget(parent), picture_(huePicture()) {
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
 

@@ -23,7 +23,7 @@ public:
 
   // How the window is named to the portal: "x11:" and its X window id in hexadecimal, or
   // nothing where the window is not an X11 window.
-  static QString ParentWindow(QWidget *window);
+  static QString parentWindowHandle(QWidget *window);
 
 signals:
   void picked(QColor colour);
@@ -32,7 +32,7 @@ signals:
 
 private slots:
   // org.freedesktop.portal.Request.Response: 0 answered, 1 cancelled, 2 ended otherwise.
-  void Response(uint response, const QVariantMap &results);
+  void answered(uint response, const QVariantMap &results);
 
 private:
   void listen(const QString &requestPath);

@@ -40,13 +40,13 @@ private:
   QWidget *caption_;
 };
 
-void FollowProgramState(QWidget *window, Qt::ApplicationState state) {
+void followProgramState(QWidget *window, Qt::ApplicationState state) {
   window->setAttribute(Qt::WA_AlwaysShowToolTips, state == Qt::ApplicationActive);
 }
 
 } // namespace
 
-void SetHint(QWidget *widget, const QString &hint) {
+void setHint(QWidget *widget, const QString &hint) {
   widget->setToolTip(hint);
   widget->setAccessibleDescription(hint);
   const bool showsItsOwnText = qobject_cast<QLabel *>(widget) ||
@@ -58,7 +58,7 @@ void SetHint(QWidget *widget, const QString &hint) {
     spin->describeArrows(hint);
 }
 
-void LetPressesThrough(QWidget *caption) {
+void letPressesThrough(QWidget *caption) {
   caption->setAttribute(Qt::WA_TransparentForMouseEvents);
   auto *hint = new HintThroughCaption(caption);
   QWidget *parent = caption->parentWidget();
@@ -68,9 +68,9 @@ void LetPressesThrough(QWidget *caption) {
       sibling->installEventFilter(hint);
 }
 
-void ShowHintsWhileProgramActive(QWidget *window) {
+void showHintsWhileProgramActive(QWidget *window) {
   // Qt shows a window's tooltips only while it, or a window it belongs to, is active.
-  FollowProgramState(window, QGuiApplication::applicationState());
+  followProgramState(window, QGuiApplication::applicationState());
   QObject::connect(qApp, &QGuiApplication::applicationStateChanged, window,
-                   [window](Qt::ApplicationState state) { FollowProgramState(window, state); });
+                   [window](Qt::ApplicationState state) { followProgramState(window, state); });
 }

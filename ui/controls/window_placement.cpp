@@ -19,7 +19,7 @@ using pigmora::xcb::Reply;
 
 using pigmora::xcb::Intern;
 
-bool WindowManagerSupports(xcb_connection_t *c, xcb_window_t root, xcb_atom_t atom) {
+bool windowManagerSupports(xcb_connection_t *c, xcb_window_t root, xcb_atom_t atom) {
   const xcb_atom_t supported = Intern(c, "_NET_SUPPORTED");
   Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
       c, xcb_get_property(c, 0, root, supported, XCB_ATOM_ATOM, 0, 4096), nullptr));
@@ -30,7 +30,7 @@ bool WindowManagerSupports(xcb_connection_t *c, xcb_window_t root, xcb_atom_t at
   return std::find(atoms, atoms + count, atom) != atoms + count;
 }
 
-bool ReadFrameExtents(xcb_connection_t *c, xcb_window_t window, xcb_atom_t extents,
+bool readFrameExtents(xcb_connection_t *c, xcb_window_t window, xcb_atom_t extents,
                       QMargins &margins) {
   Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
       c, xcb_get_property(c, 0, window, extents, XCB_ATOM_CARDINAL, 0, 4), nullptr));
@@ -52,7 +52,8 @@ struct FrameQuery {
 };
 
 // Nothing to ask where the platform is not X11 or the window manager does not answer.
-bool Prepare(QWidget *window, FrameQuery &query, xcb_atom_t &request, xcb_window_t &root) {
+bool prepareFrameQuery(QWidget *window, FrameQuery &query, xcb_atom_t &request,
+                       xcb_window_t &root) {
   if (QGuiApplication::platformName() != QLatin1String("xcb"))
     return false;
   auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
@@ -63,18 +64,18 @@ bool Prepare(QWidget *window, FrameQuery &query, xcb_atom_t &request, xcb_window
   root = xcb_setup_roots_iterator(xcb_get_setup(query.connection)).data->root;
   request = Intern(query.connection, "_NET_REQUEST_FRAME_EXTENTS");
   query.extents = Intern(query.connection, "_NET_FRAME_EXTENTS");
-  return WindowManagerSupports(query.connection, root, request);
+  return windowManagerSupports(query.connection, root, request);
 }
 
 const char *const kRequestedProperty = "pigmoraFrameRequested";
 
 } // namespace
 
-void RequestFrameMargins(QWidget *window) {
+void requestFrameMargins(QWidget *window) {
   FrameQuery query;
   xcb_atom_t request;
   xcb_window_t root;
-  if (!Prepare(window, query, request, root))
+  if (!prepareFrameQuery(window, query, request, root))
     return;
   // The window manager answers by setting _NET_FRAME_EXTENTS on the unmapped window.
   xcb_client_message_event_t message{};
@@ -89,9 +90,9 @@ void RequestFrameMargins(QWidget *window) {
   window->setProperty(kRequestedProperty, true);
 }
 
-QMargins PredictFrameMargins(QWidget *window) {
+QMargins predictFrameMargins(QWidget *window) {
   if (!window->property(kRequestedProperty).toBool())
-    RequestFrameMargins(window);
+    requestFrameMargins(window);
   if (!window->property(kRequestedProperty).toBool())
     return {}; // not X11, or no window manager that answers
   // The request was checked and sent already; only the answer is left to read.
@@ -101,7 +102,7 @@ QMargins PredictFrameMargins(QWidget *window) {
   using Clock = std::chrono::steady_clock;
   const auto deadline = Clock::now() + std::chrono::milliseconds(200);
   QMargins margins;
-  while (!ReadFrameExtents(query.connection, query.window, query.extents, margins)) {
+  while (!readFrameExtents(query.connection, query.window, query.extents, margins)) {
     if (Clock::now() > deadline)
       return {};
     QThread::usleep(200);
@@ -109,7 +110,7 @@ QMargins PredictFrameMargins(QWidget *window) {
   return margins;
 }
 
-void SetStayOnTop(QWidget *window, bool on) {
+void setStayOnTop(QWidget *window, bool on) {
   // Changing the flags through the widget would make a new native window.
   Qt::WindowFlags flags = window->windowFlags();
   flags.setFlag(Qt::WindowStaysOnTopHint, on);

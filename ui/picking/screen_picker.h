@@ -24,7 +24,7 @@ public:
   void start();
   bool isPicking() const { return picking_; }
 
-  static bool InWaylandSession();
+  static bool inWaylandSession();
   GrabPicker *grabPicker() const { return grab_; }
 
 signals:

@@ -7,12 +7,12 @@ class QWidget;
 // The frame the window manager will put around the top-level window, learnt before the
 // window is shown so that it can be placed by its outer size without a visible jump.
 // Zero where the platform cannot tell (no window manager, or not X11).
-QMargins PredictFrameMargins(QWidget *window);
+QMargins predictFrameMargins(QWidget *window);
 
 // Asks the window manager for those margins without waiting for its answer, so that the
-// window can be built meanwhile; PredictFrameMargins then finds the answer waiting.
-void RequestFrameMargins(QWidget *window);
+// window can be built meanwhile; predictFrameMargins then finds the answer waiting.
+void requestFrameMargins(QWidget *window);
 
 // Puts a shown or hidden top-level window above all others, or back among them, keeping
 // its native window.
-void SetStayOnTop(QWidget *window, bool on);
+void setStayOnTop(QWidget *window, bool on);

@@ -40,7 +40,7 @@ constexpr int kGrabRetryMs = 50;
 
 // The logical point of a device pixel and the screen it lies on. Qt keeps each screen's
 // top-left corner where the X server has it and scales from there.
-QPoint LogicalOf(QPoint device, QScreen **screenOut) {
+QPoint logicalOf(QPoint device, QScreen **screenOut) {
   QScreen *found = QGuiApplication::primaryScreen();
   for (QScreen *screen : QGuiApplication::screens()) {
     const QRect g = screen->geometry();
@@ -56,7 +56,7 @@ QPoint LogicalOf(QPoint device, QScreen **screenOut) {
   return origin + QPoint(int(std::floor(offset.x())), int(std::floor(offset.y())));
 }
 
-int ChannelOf(std::uint32_t value, std::uint32_t mask) {
+int channelOf(std::uint32_t value, std::uint32_t mask) {
   if (mask == 0)
     return 0;
   const std::uint32_t bits = std::popcount(mask);
@@ -241,7 +241,7 @@ void GrabPicker::moveTo(QPoint device) {
   const QImage pixels =
       read(QRect(device - QPoint(half, half), QSize(Magnifier::kSpan, Magnifier::kSpan)));
   QScreen *screen = nullptr;
-  const QPoint logical = LogicalOf(device, &screen);
+  const QPoint logical = logicalOf(device, &screen);
   magnifier_->placeBeside(logical, screen);
   magnifier_->showPixels(pixels);
 }
@@ -371,8 +371,8 @@ QImage GrabPicker::read(const QRect &area) const {
         value |= std::uint32_t(p[format_.mostSignificantFirst ? k : bytes - 1 - k])
                  << (8 * (bytes - 1 - k));
       line[x + clip.x() - area.x()] =
-          qRgb(ChannelOf(value, format_.masks[0]), ChannelOf(value, format_.masks[1]),
-               ChannelOf(value, format_.masks[2]));
+          qRgb(channelOf(value, format_.masks[0]), channelOf(value, format_.masks[1]),
+               channelOf(value, format_.masks[2]));
     }
   }
   return image;

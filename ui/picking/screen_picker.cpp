@@ -8,7 +8,7 @@
 
 namespace {
 
-QString NoPicking() { return ScreenPicker::tr("The desktop offers no colour picking."); }
+QString noPickingText() { return ScreenPicker::tr("The desktop offers no colour picking."); }
 
 } // namespace
 
@@ -16,7 +16,7 @@ ScreenPicker::ScreenPicker(QWidget *window) : QObject(window), window_(window) {
 
 ScreenPicker::~ScreenPicker() = default;
 
-bool ScreenPicker::InWaylandSession() {
+bool ScreenPicker::inWaylandSession() {
   return !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
@@ -26,7 +26,8 @@ template <typename Way> void ScreenPicker::connectWay(Way *way) {
     done();
   });
   connect(way, &Way::cancelled, this, &ScreenPicker::done);
-  connect(way, &Way::failed, this, [this](const QString &why) { showError(NoPicking(), why); });
+  connect(way, &Way::failed, this,
+          [this](const QString &why) { showError(noPickingText(), why); });
 }
 
 void ScreenPicker::start() {
@@ -34,7 +35,7 @@ void ScreenPicker::start() {
     return;
   picking_ = true;
   // Each way is made on its first use only.
-  if (InWaylandSession()) {
+  if (inWaylandSession()) {
     if (!portal_)
       connectWay(portal_ = new PortalPicker(this));
     portal_->start(window_);

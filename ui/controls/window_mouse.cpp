@@ -10,7 +10,7 @@
 
 namespace {
 
-WindowDrag::Mover PlatformMover() {
+WindowDrag::Mover platformMover() {
   const QString platform = QGuiApplication::platformName();
   return platform == QLatin1String("xcb") || platform == QLatin1String("offscreen")
              ? WindowDrag::Mover::Itself
@@ -19,7 +19,7 @@ WindowDrag::Mover PlatformMover() {
 
 } // namespace
 
-WindowDrag::WindowDrag(QWidget *window) : WindowDrag(window, PlatformMover()) {}
+WindowDrag::WindowDrag(QWidget *window) : WindowDrag(window, platformMover()) {}
 
 WindowDrag::WindowDrag(QWidget *window, Mover mover)
     : QObject(window), window_(window), mover_(mover) {}

@@ -9,12 +9,12 @@
 
 namespace {
 
-QKeyCombination CombinationOf(const QKeyEvent *event) {
+QKeyCombination combinationOf(const QKeyEvent *event) {
   // Keypad End with Num Lock off is End.
   return QKeyCombination(event->modifiers() & ~Qt::KeypadModifier, Qt::Key(event->key()));
 }
 
-bool MatchesAccessKey(const QString &caption, const QKeyEvent *event) {
+bool matchesAccessKey(const QString &caption, const QKeyEvent *event) {
   const QKeySequence mnemonic = QKeySequence::mnemonic(caption);
   return !mnemonic.isEmpty() && mnemonic[0].key() == Qt::Key(event->key());
 }
@@ -31,20 +31,20 @@ void CommandKeys::watch(QWidget *window) {
 
 bool CommandKeys::eventFilter(QObject *, QEvent *event) {
   if (event->type() == QEvent::ShortcutOverride &&
-      keys_.contains(CombinationOf(static_cast<QKeyEvent *>(event)))) {
+      keys_.contains(combinationOf(static_cast<QKeyEvent *>(event)))) {
     event->ignore(); // refused: the window's shortcut acts instead
     return true;
   }
   return false;
 }
 
-bool PressByAccessKey(QWidget *window, const QKeyEvent *event) {
+bool pressByAccessKey(QWidget *window, const QKeyEvent *event) {
   const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
   if (mods != Qt::NoModifier && mods != Qt::ShiftModifier)
     return false;
   for (QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
     if (!button->isVisible() || !button->isEnabled() ||
-        !MatchesAccessKey(button->text(), event))
+        !matchesAccessKey(button->text(), event))
       continue;
     if (qobject_cast<QRadioButton *>(button)) {
       button->setFocus(Qt::ShortcutFocusReason);
@@ -55,7 +55,7 @@ bool PressByAccessKey(QWidget *window, const QKeyEvent *event) {
     return true;
   }
   for (QGroupBox *group : window->findChildren<QGroupBox *>()) {
-    if (!group->isVisible() || !MatchesAccessKey(group->title(), event))
+    if (!group->isVisible() || !matchesAccessKey(group->title(), event))
       continue;
     for (QRadioButton *radio : group->findChildren<QRadioButton *>())
       if (radio->isChecked())

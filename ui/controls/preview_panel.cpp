@@ -5,19 +5,18 @@
 namespace {
 
 struct SampleCell {
-  const char *name;
   QPoint place;
   QRgb ground;
 };
 
-// The six sample labels, 64 x 24 each, in panel coordinates.
+// The six sample cells, 64 x 24 each, in panel coordinates.
 constexpr SampleCell kSampleCells[] = {
-    {"Label9", {4, 4}, 0xFFFFFF},    // white
-    {"Label10", {72, 4}, 0xC0C0C0},  // silver
-    {"Label13", {140, 4}, 0x008080}, // teal
-    {"Label11", {4, 32}, 0x808080},  // gray
-    {"Label12", {72, 32}, 0x000080}, // navy
-    {"Label4", {140, 32}, 0x000000}, // black
+    {{4, 4}, 0xFFFFFF},    // white
+    {{72, 4}, 0xC0C0C0},   // silver
+    {{140, 4}, 0x008080},  // teal
+    {{4, 32}, 0x808080},   // gray
+    {{72, 32}, 0x000080},  // navy
+    {{140, 32}, 0x000000}, // black
 };
 
 constexpr QSize kCellSize{64, 24};

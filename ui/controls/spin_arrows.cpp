@@ -11,7 +11,7 @@
 namespace {
 
 // A plain decimal with an optional sign: the only form the arrows read from the field.
-std::optional<int> DecimalOf(const QString &text) {
+std::optional<int> decimalOf(const QString &text) {
   if (text.isEmpty() || text.size() > 10)
     return std::nullopt;
   qsizetype i = (text[0] == u'-' || text[0] == u'+') ? 1 : 0;
@@ -25,7 +25,7 @@ std::optional<int> DecimalOf(const QString &text) {
   return ok ? std::optional<int>(value) : std::nullopt;
 }
 
-QToolButton *MakeArrow(Qt::ArrowType type, QWidget *parent) {
+QToolButton *makeArrow(Qt::ArrowType type, QWidget *parent) {
   auto *button = new QToolButton(parent);
   button->setArrowType(type);
   button->setAutoRepeat(true);
@@ -38,8 +38,8 @@ QToolButton *MakeArrow(Qt::ArrowType type, QWidget *parent) {
 } // namespace
 
 SpinArrows::SpinArrows(QLineEdit *field, int minimum, int maximum, QWidget *parent)
-    : QWidget(parent), field_(field), up_(MakeArrow(Qt::UpArrow, this)),
-      down_(MakeArrow(Qt::DownArrow, this)), minimum_(minimum), maximum_(maximum),
+    : QWidget(parent), field_(field), up_(makeArrow(Qt::UpArrow, this)),
+      down_(makeArrow(Qt::DownArrow, this)), minimum_(minimum), maximum_(maximum),
       position_(minimum) {
   setFocusPolicy(Qt::NoFocus);
   describeArrows({});
@@ -118,7 +118,7 @@ void SpinArrows::resizeEvent(QResizeEvent *) {
 }
 
 void SpinArrows::followField(const QString &text) {
-  const auto value = DecimalOf(text);
+  const auto value = decimalOf(text);
   if (value && *value >= minimum_ && *value <= maximum_)
     position_ = *value;
 }

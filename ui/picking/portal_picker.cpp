@@ -20,7 +20,7 @@ const QString kScreenshot = QStringLiteral("org.freedesktop.portal.Screenshot");
 const QString kRequest = QStringLiteral("org.freedesktop.portal.Request");
 
 // A component of the portal's colour, 0..1, as 0..255.
-int Component(double value) {
+int componentOf(double value) {
   return int(std::lround(std::clamp(std::isnan(value) ? 0.0 : value, 0.0, 1.0) * 255.0));
 }
 
@@ -28,7 +28,7 @@ int Component(double value) {
 
 PortalPicker::PortalPicker(QObject *parent) : QObject(parent) {}
 
-QString PortalPicker::ParentWindow(QWidget *window) {
+QString PortalPicker::parentWindowHandle(QWidget *window) {
   if (!window || QGuiApplication::platformName() != QLatin1String("xcb"))
     return {};
   return QStringLiteral("x11:") + QString::number(quint64(window->winId()), 16);
@@ -52,7 +52,7 @@ void PortalPicker::start(QWidget *window) {
 
   QDBusMessage call =
       QDBusMessage::createMethodCall(kService, kPath, kScreenshot, QStringLiteral("PickColor"));
-  call << ParentWindow(window) << QVariantMap{{QStringLiteral("handle_token"), token}};
+  call << parentWindowHandle(window) << QVariantMap{{QStringLiteral("handle_token"), token}};
   auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
   connect(watcher, &QDBusPendingCallWatcher::finished, this,
           [this](QDBusPendingCallWatcher *call) {
@@ -75,7 +75,7 @@ void PortalPicker::listen(const QString &requestPath) {
   requestPath_ = requestPath;
   QDBusConnection::sessionBus().connect(kService, requestPath_, kRequest,
                                         QStringLiteral("Response"), this,
-                                        SLOT(Response(uint, QVariantMap)));
+                                        SLOT(answered(uint, QVariantMap)));
 }
 
 void PortalPicker::stopListening() {
@@ -83,7 +83,7 @@ void PortalPicker::stopListening() {
     return;
   QDBusConnection::sessionBus().disconnect(kService, requestPath_, kRequest,
                                            QStringLiteral("Response"), this,
-                                           SLOT(Response(uint, QVariantMap)));
+                                           SLOT(answered(uint, QVariantMap)));
   requestPath_.clear();
 }
 
@@ -93,7 +93,7 @@ void PortalPicker::fail(const QString &reason) {
   emit failed(reason);
 }
 
-void PortalPicker::Response(uint response, const QVariantMap &results) {
+void PortalPicker::answered(uint response, const QVariantMap &results) {
   if (!picking_)
     return;
   if (response == 1) {
@@ -119,5 +119,5 @@ void PortalPicker::Response(uint response, const QVariantMap &results) {
   argument.endStructure();
   stopListening();
   picking_ = false;
-  emit picked(QColor(Component(r), Component(g), Component(b)));
+  emit picked(QColor(componentOf(r), componentOf(g), componentOf(b)));
 }

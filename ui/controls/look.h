@@ -5,14 +5,14 @@
 
 // The Japanese gothic face the windows are drawn in, at a height in pixels. One face for
 // the whole text keeps kana and Latin in the same design.
-QFont GothicFont(int pixelSize, bool bold);
+QFont gothicFont(int pixelSize, bool bold);
 // Its proportional sibling.
-QFont ProportionalGothicFont(int pixelSize);
+QFont proportionalGothicFont(int pixelSize);
 
 // The colour to paint for RGB 0..255 under gamma setting p 10..22.
-QColor PaintedColour(int r, int g, int b, int p);
+QColor paintedColour(int r, int g, int b, int p);
 
 // The style caches pixmaps of controls keyed on their colours, and the sample window's
 // controls take a new colour with every change: over a day that cache only grows. Drawing
 // them afresh costs nothing visible at this size. Call once, after the application exists.
-void TurnOffStylePixmapCache();
+void turnOffStylePixmapCache();

@@ -27,4 +27,4 @@ private:
 
 // Presses the window's button, or selects the radio button, whose access key is the key
 // typed without Alt. Returns whether one was found.
-bool PressByAccessKey(QWidget *window, const QKeyEvent *event);
+bool pressByAccessKey(QWidget *window, const QKeyEvent *event);

@@ -23,7 +23,7 @@ Magnifier::Magnifier()
   setWindowTitle(QStringLiteral("Pigmora. Magnifier"));
   setAttribute(Qt::WA_ShowWithoutActivating);
   setAttribute(Qt::WA_OpaquePaintEvent);
-  setFont(GothicFont(12, true));
+  setFont(gothicFont(12, true));
   pixels_.fill(Qt::transparent);
   fitCells(1.0);
 }

@@ -1,0 +1,20 @@
+#pragma once
+
+// What the sample window asks of the window where the colour is edited, when the user
+// selects the other of its two targets: the target's colour becomes the edited one.
+class ColourEditor {
+public:
+  virtual ~ColourEditor() = default;
+
+  // One component (0 red, 1 green, 2 blue, each 0..255) of the current RGB, nothing else.
+  virtual void setRgbComponent(int index, int value) = 0;
+  // Makes (r, g, b) the current colour and shows it.
+  virtual void setColour(int r, int g, int b) = 0;
+  // The gamma setting the colours are painted under, 10..22.
+  virtual int gamma() const = 0;
+
+protected:
+  ColourEditor() = default;
+  ColourEditor(const ColourEditor &) = default;
+  ColourEditor &operator=(const ColourEditor &) = default;
+};

@@ -1,0 +1,228 @@
+// The main window's commands: the context menu and its keys, the buttons, staying on top,
+// and the modal windows they open.
+#include "main_window.h"
+
+#include "access_keys.h"
+#include "edit_field.h"
+#include "palette_window.h"
+#include "preview.h"
+#include "sample_window.h"
+#include "screen_picker.h"
+#include "window_mouse.h"
+#include "window_placement.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+// The context menu, in order; a null caption is a separator.
+struct MenuItem {
+  QAction *MainWindow::*action;
+  const char *caption;
+  QKeyCombination shortcut;
+  void (MainWindow::*handler)();
+};
+
+const MenuItem kMenuItems[] = {
+    {&MainWindow::copyAction, "&Copy", Qt::CTRL | Qt::Key_C, &MainWindow::copyCode},
+    {&MainWindow::stayOnTopAction, "On &Top", Qt::CTRL | Qt::Key_T,
+     &MainWindow::toggleStayOnTop},
+    {&MainWindow::sampleAction, "&Sample", Qt::SHIFT | Qt::Key_S,
+     &MainWindow::showSampleWindow},
+    {nullptr, nullptr, {}, nullptr},
+    {&MainWindow::basicColoursAction, "&W3 Colour", Qt::SHIFT | Qt::Key_W,
+     &MainWindow::showBasicColours},
+    {&MainWindow::negativeAction, "Ne&gative", Qt::CTRL | Qt::Key_N, &MainWindow::takeNegative},
+    {&MainWindow::randomAction, "&Randome", Qt::CTRL | Qt::Key_R,
+     &MainWindow::chooseRandomColour},
+    {&MainWindow::pickAction, "&Pick", Qt::CTRL | Qt::Key_P, &MainWindow::pickFromScreen},
+    {nullptr, nullptr, {}, nullptr},
+    {&MainWindow::aboutAction, "&About", QKeyCombination(Qt::Key_F1), &MainWindow::showAbout},
+    {&MainWindow::exitAction, "E&xit", QKeyCombination(Qt::Key_End), &MainWindow::exitProgram},
+};
+
+} // namespace
+
+void MainWindow::createCommands() {
+  commandMenu = new QMenu(this);
+  QSet<QKeyCombination> keys;
+  for (const MenuItem &item : kMenuItems) {
+    if (!item.action) {
+      commandMenu->addSeparator();
+      continue;
+    }
+    QAction *action = commandMenu->addAction(QString::fromLatin1(item.caption));
+    action->setShortcut(QKeySequence(item.shortcut));
+    action->setShortcutContext(Qt::WindowShortcut);
+    addAction(action);
+    connect(action, &QAction::triggered, this, item.handler);
+    this->*item.action = action;
+    keys.insert(item.shortcut);
+  }
+  commandKeys_ = new CommandKeys(keys, this);
+  commandKeys_->watch(this);
+  RightPressOpensMenu::install(this);
+  // Every control shows the window's menu, the fields too.
+  for (QWidget *child : findChildren<QWidget *>())
+    child->setContextMenuPolicy(Qt::NoContextMenu);
+
+  connect(copyButton, &QPushButton::clicked, this, &MainWindow::copyCode);
+  connect(sampleButton, &QPushButton::clicked, this, &MainWindow::showSampleWindow);
+  connect(basicColoursButton, &QPushButton::clicked, this, &MainWindow::showBasicColours);
+  connect(randomButton, &QPushButton::clicked, this, &MainWindow::chooseRandomColour);
+}
+
+void MainWindow::raiseToTop() {
+  show();
+  raise();
+  activateWindow();
+}
+
+void MainWindow::keepOnTop() {
+  if (isActiveWindow())
+    return;
+  if (QApplication::activeWindow()) {
+    // Another of our own windows has the keyboard: take it back.
+    raiseToTop();
+  } else {
+    // Another program has it: go back on top without taking the keyboard from it.
+    raise();
+    QGuiApplication::sync();
+  }
+}
+
+void MainWindow::copyCode() {
+  QGuiApplication::clipboard()->setText(codeField->text());
+  rowFields[0]->setFocus(Qt::OtherFocusReason);
+}
+
+void MainWindow::showSampleWindow() {
+  if (!sampleWindow_)
+    return;
+  sampleWindow_->showAtRememberedPlace();
+  activateWindow(); // the keyboard stays here
+}
+
+void MainWindow::showBasicColours() {
+  withTimerPaused([this] {
+    PaletteWindow palette(this);
+    connect(&palette, &PaletteWindow::basicColourChosen, this, &MainWindow::chooseColour);
+    palette.exec();
+    centrePointerOnHueStrip();
+  });
+}
+
+// A whole new colour goes one way, from the commands, the palette and (with the sample's
+// own repaint between the steps) the sample window. Keep both steps when changing either.
+void MainWindow::chooseColour(int r, int g, int b) {
+  setRgbComponent(0, r);
+  setRgbComponent(1, g);
+  setRgbComponent(2, b);
+  setColour(r, g, b);
+}
+
+void MainWindow::chooseRandomColour() {
+  int rgb[3];
+  for (int &c : rgb)
+    c = static_cast<int>(random_() % 256);
+  chooseColour(rgb[0], rgb[1], rgb[2]);
+}
+
+void MainWindow::pickFromScreen() {
+  if (!picker_) {
+    picker_ = new ScreenPicker(this);
+    connect(picker_, &ScreenPicker::picked, this, [this](QColor colour) {
+      chooseColour(colour.red(), colour.green(), colour.blue());
+    });
+    // The timer waits for the pick as for a modal window; the pick itself does not block.
+    connect(picker_, &ScreenPicker::finished, this, &MainWindow::resumeTimer);
+  }
+  if (picker_->isPicking())
+    return;
+  pauseTimer();
+  picker_->start();
+}
+
+void MainWindow::takeNegative() {
+  chooseColour(255 - colour_.Rgb[0], 255 - colour_.Rgb[1], 255 - colour_.Rgb[2]);
+}
+
+void MainWindow::toggleStayOnTop() {
+  const bool on = !onTop_;
+  if (!on)
+    onTopTimer->stop();
+  setStayOnTop(this, on);
+  if (sampleWindow_)
+    setStayOnTop(sampleWindow_, on);
+  // Set before the pending events run: a palette whose button press lands among them must
+  // find the new state when it closes, or it restarts the timer of a window no longer on top.
+  onTop_ = on;
+  QCoreApplication::processEvents();
+  // The caption names the state the windows are in.
+  stayOnTopAction->setText(on ? QStringLiteral("On &Top") : QStringLiteral("&Normal"));
+  if (on) {
+    raiseToTop();
+    if (modalsOpen_ == 0) // a pick from the portal leaves this window free meanwhile
+      onTopTimer->start();
+  }
+}
+
+void MainWindow::pauseTimer() {
+  onTopTimer->stop();
+  ++modalsOpen_;
+}
+
+void MainWindow::resumeTimer() {
+  // A button press that lands while one is open opens another over it; only the last to
+  // close may start the timer again.
+  --modalsOpen_;
+  if (onTop_ && modalsOpen_ == 0)
+    onTopTimer->start();
+}
+
+void MainWindow::withTimerPaused(const std::function<void()> &modal) {
+  pauseTimer();
+  modal();
+  takeKeyboardBack();
+  resumeTimer();
+}
+
+void MainWindow::takeKeyboardBack() {
+  // A window manager gives the keyboard back to the window under a closed modal one; with
+  // none running it would stay with the root window, and every shortcut would be dead.
+  if (QApplication::activeModalWidget() == nullptr)
+    activateWindow();
+}
+
+void MainWindow::showAbout() {
+  withTimerPaused([this] {
+    QMessageBox box(QMessageBox::Information, QStringLiteral("About me."), aboutText_,
+                    QMessageBox::Ok, this);
+    box.exec();
+  });
+}
+
+void MainWindow::exitProgram() { endProgram(); }
+
+void MainWindow::contextMenuEvent(QContextMenuEvent *event) {
+  commandMenu->exec(event->globalPos());
+}
+
+void MainWindow::keyPressEvent(QKeyEvent *event) {
+  // A bare access key presses its button unless the focus is in a field, where it types.
+  if (qobject_cast<QLineEdit *>(focusWidget()) || !pressByAccessKey(this, event))
+    QWidget::keyPressEvent(event);
+}
+
+void MainWindow::closeEvent(QCloseEvent *event) {
+  event->accept();
+  endProgram();
+}
