@@ -14,6 +14,7 @@ trap 'kill "${desktop_pids[@]}" $(holder_pids) 2>/dev/null; wait 2>/dev/null; rm
 
 target() { timeout 5 xclip -o -selection clipboard -t "$1" 2>/dev/null; }
 offers() { target TARGETS | grep -qx "$1"; }
+serves() { [ "$(target UTF8_STRING)" = "$1" ]; }
 hex() { od -An -tx1 | tr -d ' \n'; }
 
 hold() { # text [owner]: hands it to a holder of this display; sets report and status
@@ -73,14 +74,15 @@ check "beside a manager that saved the text, the holder stays while the former o
   holding_still
 kill "$helper_pid"
 check "  and leaves the clipboard to the manager once that owner has gone" within 1 holders_are 0
-check "  which serves the text" [ "$(target UTF8_STRING)" = '#00FF00' ]
+# The manager takes the clipboard back on a poll of its own, a moment after the holder left.
+check "  which serves the text" within 1 serves '#00FF00'
 start_helper "$stub" owner
 hold '#0000FF' "$helper_said"
 sleep 1
 gone_in_time() { holding_still && within 2 holders_are 0; }
 check "a former owner that goes on running keeps the holder no more than two seconds" \
   gone_in_time
-check "  and the manager serves the text" [ "$(target UTF8_STRING)" = '#0000FF' ]
+check "  and the manager serves the text" within 1 serves '#0000FF'
 kill "$helper_pid" "$manager_pid"
 
 # Detached: its own session, the root folder, nothing of its starter's open (here fd 7 and
