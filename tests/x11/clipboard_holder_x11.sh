@@ -52,8 +52,11 @@ elapsed=$((($(date +%s%N) - start) / 1000000))
 check "a longer text is refused with a message" refused
 check "  without holding up its 10 MB writer ($elapsed ms)" [ "$elapsed" -lt 2000 ]
 check "  and the clipboard keeps what it had" [ "$(target UTF8_STRING | wc -c)" -eq 65536 ]
-hold $'\xff\xfe'
-check "text that is not UTF-8 is refused with a message" refused
+# Not well-formed UTF-8: stray bytes, a surrogate (U+D800), an overlong "/".
+for bytes in '\xff\xfe' '\xed\xa0\x80' '\xc0\xaf'; do
+  hold "$(printf '%b' "$bytes")"
+  check "text that is not UTF-8 ($bytes) is refused with a message" refused
+done
 
 # An owner named on the command line that no longer owns the clipboard: nothing is taken.
 hold late 12345
@@ -106,6 +109,12 @@ check "a pipeline through the holder ends at once ($elapsed ms)" [ "$elapsed" -l
 check "  with its report" [ "$report" = 1 ]
 check "  while the holder keeps the text" [ "$(target UTF8_STRING)" = abc ]
 check "  detached: own session, folder /, no descriptor of its starter" detached "$pid"
+
+# Started with standard output closed, the holder keeps its X connection off descriptor 1,
+# which would otherwise take the report and then be closed in its place.
+printf 'no output' | "$holder" "$DISPLAY" >&-
+check "a holder started with standard output closed serves the text" within 1 serves 'no output'
+check "  and is the one holder" one_holder
 
 # The holder lives until the display closes.
 pid=$(holder_pids)
