@@ -98,6 +98,40 @@ check "beside a silent clipboard manager the program ends within 1.5 s" [ "$ms" 
 sleep 1.5
 check "  and the code is still pasted after the manager's second" [ "$(clipboard)" = "#FFFFFF" ]
 check "  from the holder" [ "$(holders)" -eq 1 ]
+
+# Text selected in a field (the PRIMARY selection) is not kept: offered to the manager, it
+# would hold up the end for seconds.
+start_and_copy "$pigmora"
+client_geometry "$app_window"
+xdotool mousemove $((win_x + 300)) $((win_y + 52)) click --repeat 2 1 # the hue field
+selected=$(timeout 2 xclip -o -selection primary 2>/dev/null)
+xdotool key End
+ms=$(ms_until_ended "$app_pid" 10)
+echo "        End to process gone with '$selected' selected in the hue field: $ms ms"
+selected_and_quick() { [ -n "$selected" ] && [ "$ms" -lt 1500 ]; }
+check "  with text selected in a field the program ends within 1.5 s too" selected_and_quick
+
+# A copy with no holder of its own waits for the manager's answer as it ends, like any
+# program; a second termination signal in that wait ends it at once.
+bare=$(mktemp -d)
+mkdir "$bare/bin"
+cp "$pigmora" "$bare/bin/pigmora"
+start_and_copy "$bare/bin/pigmora"
+start=$(date +%s%N)
+xdotool key End
+sleep 0.3
+waiting=no
+alive "$app_pid" && waiting=yes
+kill -TERM "$app_pid"
+sleep 0.1
+kill -TERM "$app_pid"
+ms_until_ended "$app_pid" 10 >/dev/null
+ms=$((($(date +%s%N) - start) / 1000000))
+echo "        End, SIGTERM at +0.3 s and +0.4 s, to process gone without a holder: $ms ms"
+waited_then_quick() { [ "$waiting" = yes ] && [ "$ms" -lt 1000 ]; }
+check "  a second SIGTERM while the end waits for the manager ends the program at once" \
+  waited_then_quick
+rm -rf "$bare"
 kill "$manager_pid"
 forget_clipboard
 
