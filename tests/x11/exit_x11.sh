@@ -31,14 +31,6 @@ copy_then_end() { # command...
   ms=$(ms_until_ended "$app_pid" 10)
 }
 
-forget_clipboard() { # another program copies, then ends
-  echo forgotten | xclip -quiet -selection clipboard >/dev/null 2>&1 &
-  local pid=$!
-  sleep 0.3
-  kill "$pid" 2>/dev/null
-  wait "$pid" 2>/dev/null
-}
-
 # A logout, Ctrl+C in the terminal and a closed terminal end the program as End does.
 for signal in TERM INT HUP; do
   forget_clipboard
