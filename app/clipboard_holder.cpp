@@ -218,11 +218,14 @@ bool WatchDestruction(xcb_connection_t *c, xcb_window_t window) {
   return error == nullptr;
 }
 
-// Test hook: waits this many milliseconds before taking the clipboard, so that a test can
-// copy elsewhere in the gap. Unset in normal use.
+// In the checks' build of the holder only: waits PIGMORA_TEST_HOLDER_DELAY_MS milliseconds
+// before taking the clipboard, so that a check can copy elsewhere in the gap. The installed
+// holder does not read the variable at all.
 void TestHookDelayClaim() {
+#ifdef PIGMORA_HOLDER_TEST_HOOKS
   if (const char *delay = std::getenv("PIGMORA_TEST_HOLDER_DELAY_MS"))
     std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(delay)));
+#endif
 }
 
 } // namespace

@@ -5,10 +5,14 @@
 # made by another program is never replaced by the older code. Without a display it says so
 # and ends.
 #
-#   exit_x11.sh PIGMORA CLIPBOARD_MANAGER_STUB
+#   exit_x11.sh PIGMORA CLIPBOARD_MANAGER_STUB HOOKED_HOLDER
+#
+# HOOKED_HOLDER is the holder built with its test hook: it waits PIGMORA_TEST_HOLDER_DELAY_MS
+# milliseconds before it takes the clipboard.
 set -u
 pigmora=$(readlink -f "$1")
 manager_stub=$(readlink -f "$2")
+hooked_holder=$(readlink -f "$3")
 here=$(dirname "$0")
 . "$here/x11_lib.sh"
 start_desktop
@@ -66,16 +70,27 @@ echo "        End to the end of 'pigmora 2>&1 | cat': $ms ms"
 check "a pipeline from the program ends within a second of End" [ "$ms" -lt 1000 ]
 check "  and the code is kept" [ "$(clipboard)" = "#FFFFFF" ]
 
+# A copy of the program installed under a prefix of its own, with the holder given or none.
+install_copy() { # prefix [holder]
+  mkdir -p "$1/bin" "$1/libexec/pigmora"
+  cp "$pigmora" "$1/bin/pigmora"
+  [ $# -lt 2 ] || cp "$2" "$1/libexec/pigmora/pigmora-clipboard"
+}
+
 # A holder that starts late finds another program's newer copy: that copy stays.
 forget_clipboard
-copy_then_end env PIGMORA_TEST_HOLDER_DELAY_MS=2500 "$pigmora"
+late=$(mktemp -d)
+install_copy "$late" "$hooked_holder"
+copy_then_end env PIGMORA_TEST_HOLDER_DELAY_MS=2500 "$late/bin/pigmora"
 check "with a late holder the program still ends within 1.5 s" [ "$ms" -lt 1500 ]
+check "  leaving the clipboard empty until the holder starts" [ -z "$(clipboard)" ]
 echo newer | xclip -quiet -selection clipboard >/dev/null 2>&1 &
 newer=$!
 sleep 3
 check "a copy made before the late holder starts is not replaced" [ "$(clipboard)" = "newer" ]
 check "  and the late holder has gone" [ "$(holders)" -eq 0 ]
 kill "$newer" 2>/dev/null
+rm -rf "$late"
 
 start_manager() { # silent or saving
   start_helper "$manager_stub" "$1"
@@ -107,8 +122,7 @@ check "  with text selected in a field the program ends within 1.5 s too" select
 # A copy with no holder of its own waits for the manager's answer as it ends, like any
 # program; a second termination signal in that wait ends it at once.
 bare=$(mktemp -d)
-mkdir "$bare/bin"
-cp "$pigmora" "$bare/bin/pigmora"
+install_copy "$bare"
 start_and_copy "$bare/bin/pigmora"
 start=$(date +%s%N)
 xdotool key End
