@@ -9,20 +9,24 @@
 #include "deadline.h"
 #include "xcb_helpers.h"
 
+#include <endian.h>
 #include <fcntl.h>
 #include <grp.h>
+#include <linux/posix_acl.h>
+#include <linux/posix_acl_xattr.h>
 #include <poll.h>
 #include <pwd.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 // Last: Xlib's macros (None, Bool, Status) would clash with names in the headers above.
 #include <X11/Xlib.h>
@@ -57,61 +61,114 @@ QByteArray DisplayName() {
   return qgetenv("DISPLAY");
 }
 
-// Nobody but root and the user can have put the file there or swapped it since: the file
-// and every folder above it belong to one of them and no one else may write to them. A
-// folder writable by all passes only when root owns it and it keeps others' entries apart
-// (/tmp). A folder writable by the user's own group passes when that group is the user's
-// private one.
-bool OnlyTheUserCouldHavePlaced(const QByteArray &canonicalPath) {
-  const uid_t user = getuid();
-  const passwd *account = getpwuid(user);
+// The user's group counts as the user's when it is the user's private one (named after them).
+bool GroupIsPrivate() {
+  const passwd *account = getpwuid(getuid());
   const group *ownGroup = getgrgid(getgid());
-  const bool privateGroup =
-      account && ownGroup && std::strcmp(account->pw_name, ownGroup->gr_name) == 0;
-  QByteArray path = canonicalPath;
+  return account && ownGroup && std::strcmp(account->pw_name, ownGroup->gr_name) == 0;
+}
+
+// True when the access ACL read at that path lets a named user other than the user and root,
+// or any named group, write. The owning group's entry shows in the mode's group bits, which
+// the caller reads. A folder's default ACL concerns only what is made in it later.
+bool AclLetsOthersWrite(const char *path, bool followLink) {
+  const char *name = "system.posix_acl_access";
+  const auto read = [&](void *value, std::size_t size) {
+    return followLink ? getxattr(path, name, value, size) : lgetxattr(path, name, value, size);
+  };
+  const ssize_t size = read(nullptr, 0);
+  if (size < 0)
+    return errno != ENODATA && errno != ENOTSUP; // no ACL, or a file system without them
+  std::vector<char> acl(static_cast<std::size_t>(size));
+  posix_acl_xattr_header header{};
+  if (read(acl.data(), acl.size()) != size || acl.size() < sizeof header)
+    return true;
+  std::memcpy(&header, acl.data(), sizeof header);
+  if (le32toh(header.a_version) != POSIX_ACL_XATTR_VERSION)
+    return true;
+  for (std::size_t at = sizeof header; at + sizeof(posix_acl_xattr_entry) <= acl.size();
+       at += sizeof(posix_acl_xattr_entry)) {
+    posix_acl_xattr_entry entry{};
+    std::memcpy(&entry, acl.data() + at, sizeof entry);
+    const uid_t id = le32toh(entry.e_id);
+    const unsigned tag = le16toh(entry.e_tag);
+    if ((le16toh(entry.e_perm) & ACL_WRITE) &&
+        (tag == ACL_GROUP || (tag == ACL_USER && id != getuid() && id != 0)))
+      return true;
+  }
+  return false;
+}
+
+// Belongs to root or the user, and nobody else may write to it, by its mode or its ACL
+// (read at aclPath). A folder writable by all passes only when root owns it and it keeps
+// others' entries apart (/tmp); one writable by the user's own group when that group is the
+// user's private one.
+bool OnlyTheUserCanChange(const struct stat &info, const char *aclPath, bool followLink) {
+  if (info.st_uid != 0 && info.st_uid != getuid())
+    return false;
+  if (S_ISDIR(info.st_mode) && info.st_uid == 0 && (info.st_mode & S_ISVTX))
+    return true;
+  if ((info.st_mode & S_IWOTH) ||
+      ((info.st_mode & S_IWGRP) && !(info.st_gid == getgid() && GroupIsPrivate())))
+    return false;
+  return !AclLetsOthersWrite(aclPath, followLink);
+}
+
+// The folder and every one above it (it is canonical: no link among them).
+bool FoldersOnlyTheUserCanChange(QByteArray folder) {
   for (;;) {
     struct stat info {};
-    if (lstat(path.constData(), &info) != 0)
+    if (lstat(folder.constData(), &info) != 0 || !S_ISDIR(info.st_mode) ||
+        !OnlyTheUserCanChange(info, folder.constData(), false))
       return false;
-    if (info.st_uid != 0 && info.st_uid != user)
-      return false;
-    const bool sharedDirectory =
-        S_ISDIR(info.st_mode) && info.st_uid == 0 && (info.st_mode & S_ISVTX);
-    if ((info.st_mode & S_IWOTH) && !sharedDirectory)
-      return false;
-    if ((info.st_mode & S_IWGRP) && !sharedDirectory &&
-        !(privateGroup && info.st_gid == getgid()))
-      return false;
-    if (path == "/")
+    if (folder == "/")
       return true;
-    const int slash = path.lastIndexOf('/');
-    path = slash > 0 ? path.left(slash) : QByteArray("/");
+    const int slash = folder.lastIndexOf('/');
+    folder = slash > 0 ? folder.left(slash) : QByteArray("/");
   }
 }
 
-QString TrustedHolder(const QString &candidate) {
-  const QString canonical = QFileInfo(candidate).canonicalFilePath();
-  if (canonical.isEmpty() || !QFileInfo(canonical).isExecutable() ||
-      !OnlyTheUserCouldHavePlaced(QFile::encodeName(canonical)))
-    return {};
-  return canonical;
+// The holder at that path, opened for running, or -1 when anyone but root and the user could
+// have put it there or changed it since: it, and every folder above it. The file itself
+// must not be a link, and what runs is the descriptor checked, so that nothing can be
+// swapped in between.
+int OpenTrustedHolder(const QString &candidate) {
+  const QFileInfo file(candidate);
+  const QByteArray folder =
+      QFile::encodeName(QFileInfo(file.absolutePath()).canonicalFilePath());
+  if (folder.isEmpty() || !FoldersOnlyTheUserCanChange(folder))
+    return -1;
+  const QByteArray path = folder + '/' + QFile::encodeName(file.fileName());
+  const int holder = open(path.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+  if (holder < 0)
+    return -1;
+  // An O_PATH descriptor has no extended attributes of its own; its /proc link reaches the
+  // file's.
+  const QByteArray opened = "/proc/self/fd/" + QByteArray::number(holder);
+  struct stat info {};
+  if (fstat(holder, &info) != 0 || !S_ISREG(info.st_mode) || !(info.st_mode & 0111) ||
+      !OnlyTheUserCanChange(info, opened.constData(), true)) {
+    close(holder);
+    return -1;
+  }
+  return holder;
 }
 
-// The holder of this build: the one built beside the program when it runs from its build
-// tree, otherwise the installed one in libexec. Never whatever lies beside a copy of the
-// program.
-QString HolderPath() {
+// The holder of this build, opened: the one built beside the program when it runs from its
+// build tree, otherwise the installed one in libexec. Never whatever lies beside a copy of
+// the program. -1 when there is none to trust.
+int OpenHolder() {
   const QString program =
       QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath();
   if (!program.isEmpty() &&
       program == QFileInfo(QStringLiteral(PIGMORA_BUILD_PROGRAM)).canonicalFilePath())
-    return TrustedHolder(QStringLiteral(PIGMORA_BUILD_HOLDER));
+    return OpenTrustedHolder(QStringLiteral(PIGMORA_BUILD_HOLDER));
   // Installed under another prefix than the configured one: libexec lies beside bin.
-  const QString relocated = QCoreApplication::applicationDirPath() +
-                            QStringLiteral("/" PIGMORA_LIBEXEC_FROM_BIN "/pigmora-clipboard");
-  const QString installed = TrustedHolder(relocated);
-  return installed.isEmpty() ? TrustedHolder(QStringLiteral(PIGMORA_INSTALLED_HOLDER))
-                             : installed;
+  const int relocated =
+      OpenTrustedHolder(QCoreApplication::applicationDirPath() +
+                        QStringLiteral("/" PIGMORA_LIBEXEC_FROM_BIN "/pigmora-clipboard"));
+  return relocated >= 0 ? relocated
+                        : OpenTrustedHolder(QStringLiteral(PIGMORA_INSTALLED_HOLDER));
 }
 
 // Writes the text without ever blocking past the deadline, then closes the pipe.
@@ -132,9 +189,9 @@ void WriteAll(int fd, const QByteArray &text, Clock::time_point deadline) {
   close(fd);
 }
 
-// Starts the holder with the text on its standard input; true once it reports that it
-// holds the clipboard.
-bool StartHolder(const QString &path, const QByteArray &display, xcb_window_t owner,
+// Starts the opened holder with the text on its standard input; true once it reports that
+// it holds the clipboard.
+bool StartHolder(int holder, const QByteArray &display, xcb_window_t owner,
                  const QByteArray &text) {
   int input[2], report[2];
   if (pipe2(input, O_CLOEXEC) != 0)
@@ -144,24 +201,30 @@ bool StartHolder(const QString &path, const QByteArray &display, xcb_window_t ow
     close(input[1]);
     return false;
   }
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, report[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  const QByteArray program = QFile::encodeName(path);
   const QByteArray ownerId = QByteArray::number(owner);
-  char *argv[] = {const_cast<char *>(program.constData()),
-                  const_cast<char *>(display.constData()),
+  char name[] = "pigmora-clipboard";
+  char *argv[] = {name, const_cast<char *>(display.constData()),
                   const_cast<char *>(ownerId.constData()), nullptr};
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, program.constData(), &actions, nullptr, argv, environ);
-  posix_spawn_file_actions_destroy(&actions);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    // Only async-signal-safe calls from here: the toolkit's threads were not copied.
+    dup2(input[0], STDIN_FILENO);
+    dup2(report[1], STDOUT_FILENO);
+    const int null = open("/dev/null", O_WRONLY);
+    if (null > STDERR_FILENO) {
+      dup2(null, STDERR_FILENO);
+      close(null);
+    }
+    // Kept open across the start: a holder that is a script is read through it.
+    fcntl(holder, F_SETFD, 0);
+    fexecve(holder, argv, environ);
+    _exit(127);
+  }
   close(input[0]);
   close(report[1]);
 
   bool holding = false;
-  if (spawned == 0) {
+  if (pid > 0) {
     const auto deadline = Clock::now() + kHandoverTimeout;
     std::signal(SIGPIPE, SIG_IGN); // a holder that gave up must not end us with the signal
     WriteAll(input[1], text, deadline);
@@ -190,10 +253,12 @@ void KeepClipboardAfterExit() {
   if (!c || !clipboard->ownsClipboard())
     return;
   const QString text = clipboard->text();
-  const QString holder = HolderPath();
-  if (text.isEmpty() || holder.isEmpty())
+  const int holder = text.isEmpty() ? -1 : OpenHolder();
+  if (holder < 0)
     return; // the toolkit offers the text to a clipboard manager, if one runs
-  if (!StartHolder(holder, DisplayName(), ClipboardOwner(c), text.toUtf8()))
+  const bool holding = StartHolder(holder, DisplayName(), ClipboardOwner(c), text.toUtf8());
+  close(holder);
+  if (!holding)
     return;
   // The holder has the clipboard: let the toolkit see that it has lost it, or it would offer
   // the text to a clipboard manager as it shuts down and wait for the answer.

@@ -116,6 +116,16 @@ void OnDevNull(int fd) {
   }
 }
 
+// A standard descriptor left closed by whatever started the holder would be the first one
+// handed out: the X connection on descriptor 1 would receive the report, then be closed in
+// its place. Those that are open keep their use (standard output carries the report).
+void OpenStandardDescriptors() {
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    if (fcntl(fd, F_GETFD) < 0)
+      OnDevNull(fd);
+  }
+}
+
 // Out of the starting program's way: whatever started the holder has it back at once, and
 // nothing it opened (a pipe to `cat`, a terminal, a folder on a disk to unmount) stays busy
 // because of the holder, which goes on in a session of its own. Standard output stays until
@@ -208,16 +218,20 @@ bool WatchDestruction(xcb_connection_t *c, xcb_window_t window) {
   return error == nullptr;
 }
 
-// Test hook: waits this many milliseconds before taking the clipboard, so that a test can
-// copy elsewhere in the gap. Unset in normal use.
+// In the checks' build of the holder only: waits PIGMORA_TEST_HOLDER_DELAY_MS milliseconds
+// before taking the clipboard, so that a check can copy elsewhere in the gap. The installed
+// holder does not read the variable at all.
 void TestHookDelayClaim() {
+#ifdef PIGMORA_HOLDER_TEST_HOOKS
   if (const char *delay = std::getenv("PIGMORA_TEST_HOLDER_DELAY_MS"))
     std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(delay)));
+#endif
 }
 
 } // namespace
 
 int main(int argc, char *argv[]) {
+  OpenStandardDescriptors();
   std::signal(SIGPIPE, SIG_IGN); // Pigmora may stop listening for the report
   const char *display = argc > 1 && *argv[1] ? argv[1] : nullptr;
   const xcb_window_t expected =

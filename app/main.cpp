@@ -7,12 +7,43 @@
 #include <QApplication>
 #include <QIcon>
 
+#include <xcb/xcb.h>
+
+#include <cstdio>
+
+namespace {
+
+// On X11, whether the display opens; says which one did not. The toolkit would abort instead,
+// with lines about platform plugins that do not tell a user what is wrong.
+bool X11DisplayOpens() {
+  const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+  const bool x11 = platform.isEmpty() ? qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+                                      : platform == "xcb" || platform.startsWith("xcb:");
+  if (!x11)
+    return true;
+  const QByteArray display = qgetenv("DISPLAY");
+  xcb_connection_t *c = xcb_connect(display.isEmpty() ? nullptr : display.constData(), nullptr);
+  const bool opened = !xcb_connection_has_error(c);
+  xcb_disconnect(c);
+  if (opened)
+    return true;
+  if (display.isEmpty())
+    std::fputs("pigmora: no display (DISPLAY is not set)\n", stderr);
+  else
+    std::fprintf(stderr, "pigmora: cannot open the display \"%s\"\n", display.constData());
+  return false;
+}
+
+} // namespace
+
 int main(int argc, char *argv[]) {
   // Staying on top, placing windows and moving the pointer need X11: under Wayland, run
   // through XWayland when it is there, unless a platform was asked for.
   if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
       !qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
     qputenv("QT_QPA_PLATFORM", "xcb");
+  if (!X11DisplayOpens())
+    return 1;
 
   // Every argument is the user's and only sets the gamma: the toolkit sees none of them, so
   // that "-reverse", "-title" or "-style" cannot change the windows. The display and the

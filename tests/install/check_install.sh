@@ -96,6 +96,12 @@ check_layout() {
 
   [ -f "$man_page" ] || fail "no manual page at ${man_page#"$root"/}"
   grep -q '^\.TH PIGMORA 1 ' "$man_page" 2>/dev/null || fail "the manual page is not in section 1"
+
+  # Test hooks live only in the checks' own builds.
+  local hooked
+  while IFS= read -r hooked; do
+    fail "${hooked#"$root"/} reads a test hook"
+  done < <(grep -rlaF PIGMORA_TEST_ "$usr/bin" "$usr/libexec" 2>/dev/null)
 }
 
 # The keys bound in a window's source, its menu table and its setShortcut calls:

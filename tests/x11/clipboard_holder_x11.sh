@@ -14,6 +14,7 @@ trap 'kill "${desktop_pids[@]}" $(holder_pids) 2>/dev/null; wait 2>/dev/null; rm
 
 target() { timeout 5 xclip -o -selection clipboard -t "$1" 2>/dev/null; }
 offers() { target TARGETS | grep -qx "$1"; }
+serves() { [ "$(target UTF8_STRING)" = "$1" ]; }
 hex() { od -An -tx1 | tr -d ' \n'; }
 
 hold() { # text [owner]: hands it to a holder of this display; sets report and status
@@ -51,8 +52,11 @@ elapsed=$((($(date +%s%N) - start) / 1000000))
 check "a longer text is refused with a message" refused
 check "  without holding up its 10 MB writer ($elapsed ms)" [ "$elapsed" -lt 2000 ]
 check "  and the clipboard keeps what it had" [ "$(target UTF8_STRING | wc -c)" -eq 65536 ]
-hold $'\xff\xfe'
-check "text that is not UTF-8 is refused with a message" refused
+# Not well-formed UTF-8: stray bytes, a surrogate (U+D800), an overlong "/".
+for bytes in '\xff\xfe' '\xed\xa0\x80' '\xc0\xaf'; do
+  hold "$(printf '%b' "$bytes")"
+  check "text that is not UTF-8 ($bytes) is refused with a message" refused
+done
 
 # An owner named on the command line that no longer owns the clipboard: nothing is taken.
 hold late 12345
@@ -73,14 +77,15 @@ check "beside a manager that saved the text, the holder stays while the former o
   holding_still
 kill "$helper_pid"
 check "  and leaves the clipboard to the manager once that owner has gone" within 1 holders_are 0
-check "  which serves the text" [ "$(target UTF8_STRING)" = '#00FF00' ]
+# The manager takes the clipboard back on a poll of its own, a moment after the holder left.
+check "  which serves the text" within 1 serves '#00FF00'
 start_helper "$stub" owner
 hold '#0000FF' "$helper_said"
 sleep 1
 gone_in_time() { holding_still && within 2 holders_are 0; }
 check "a former owner that goes on running keeps the holder no more than two seconds" \
   gone_in_time
-check "  and the manager serves the text" [ "$(target UTF8_STRING)" = '#0000FF' ]
+check "  and the manager serves the text" within 1 serves '#0000FF'
 kill "$helper_pid" "$manager_pid"
 
 # Detached: its own session, the root folder, nothing of its starter's open (here fd 7 and
@@ -104,6 +109,12 @@ check "a pipeline through the holder ends at once ($elapsed ms)" [ "$elapsed" -l
 check "  with its report" [ "$report" = 1 ]
 check "  while the holder keeps the text" [ "$(target UTF8_STRING)" = abc ]
 check "  detached: own session, folder /, no descriptor of its starter" detached "$pid"
+
+# Started with standard output closed, the holder keeps its X connection off descriptor 1,
+# which would otherwise take the report and then be closed in its place.
+printf 'no output' | "$holder" "$DISPLAY" >&-
+check "a holder started with standard output closed serves the text" within 1 serves 'no output'
+check "  and is the one holder" one_holder
 
 # The holder lives until the display closes.
 pid=$(holder_pids)

@@ -38,30 +38,63 @@ check "a copy elsewhere ends the holder" [ "$(holders)" -eq 0 ]
 check "and the new text is what is pasted" [ "$(xclip -o -selection clipboard)" = "elsewhere" ]
 kill "$elsewhere" 2>/dev/null
 
-# A copy of the program in a folder that others can write to, with a file of the holder's
-# name beside it and one where an installed holder would be: neither runs.
+# A copy of the program installed under a prefix of its own, with a file of the holder's name
+# beside it and one where its installed holder would be; each is a script that leaves a mark
+# when it runs. The holder runs only when nobody but the user or root could have put it
+# there or changed it: not where another user or group may write, by mode or ACL, to it or
+# to any folder above it, and never through a symbolic link.
 work=$(mktemp -d)
-chmod 777 "$work"
-mkdir -p "$work/bin" "$work/libexec/pigmora"
-cp "$pigmora" "$work/bin/pigmora"
-for planted in "$work/bin/pigmora-clipboard" "$work/libexec/pigmora/pigmora-clipboard"; do
-  printf '#!/bin/sh\ntouch "%s.ran"\nexec "%s" "$@"\n' "$planted" \
-    "$(dirname "$pigmora")/pigmora-clipboard" >"$planted"
-  chmod 755 "$planted"
+lib=$work/libexec/pigmora
+plant() { # path
+  printf '#!/bin/sh\ntouch "%s.ran"\nexec "%s" "$@"\n' "$1" \
+    "$(dirname "$pigmora")/pigmora-clipboard" >"$1"
+  chmod 755 "$1"
+}
+ran() { [ -e "$1.ran" ]; }
+# An installation of the user's own: theirs, closed to others, without ACLs or marks.
+fresh_install() {
+  rm -rf "$work"
+  mkdir -p "$work/bin" "$lib" "$work/elsewhere"
+  chmod 755 "$work"
+  cp "$pigmora" "$work/bin/pigmora"
+  plant "$work/bin/pigmora-clipboard"
+  plant "$lib/pigmora-clipboard"
+}
+# Each row is a change to the fresh installation, run in the loop (where its names expand),
+# with a comment saying what it makes.
+# shellcheck disable=SC2016
+refused=(
+  'chmod 777 "$work" "$work/libexec" "$lib" # a libexec folder that others can write to'
+  'chgrp users "$lib" && chmod 775 "$lib" # a libexec folder that a group of others can write to'
+  'setfacl -m u:nobody:rwx "$lib" # a libexec folder that an ACL lets another user write to'
+  'setfacl -m g:users:rwx "$work/libexec" # a libexec folder below one that an ACL lets a group write to'
+  'setfacl -m u:nobody:rw "$lib/pigmora-clipboard" # a holder file that an ACL lets another user write to'
+  'mv "$lib/pigmora-clipboard" "$work/elsewhere" && ln -s ../../elsewhere/pigmora-clipboard "$lib" # a symbolic link to a holder the user alone may change'
+)
+for row in "${refused[@]}"; do
+  fresh_install
+  eval "$row"
+  copy_and_end "$work/bin/pigmora" ctrl+n
+  check "a copied program runs no holder from ${row#* # }" not ran "$lib/pigmora-clipboard"
+  check "  nor the file beside it" not ran "$work/bin/pigmora-clipboard"
+  check "  and still ends at once" [ "$exit_ms" -lt 1500 ]
 done
-chmod 777 "$work/libexec" "$work/libexec/pigmora"
-copy_and_end "$work/bin/pigmora" ctrl+n
-check "a copied program does not run the file beside it" not [ -e "$work/bin/pigmora-clipboard.ran" ]
-check "  nor one in a libexec folder that others can write to" \
-  not [ -e "$work/libexec/pigmora/pigmora-clipboard.ran" ]
-check "  and still ends at once" [ "$exit_ms" -lt 1500 ]
-# The same layout owned by the user and closed to others is an installation of its own.
-chmod 755 "$work" "$work/libexec" "$work/libexec/pigmora"
-copy_and_end "$work/bin/pigmora" ""
-check "a copy installed in a folder of the user's own runs its libexec holder" \
-  [ -e "$work/libexec/pigmora/pigmora-clipboard.ran" ]
-check "  but not the file beside it" not [ -e "$work/bin/pigmora-clipboard.ran" ]
-check "  and the code is kept" [ "$(xclip -o -selection clipboard)" = "#000000" ]
+
+# shellcheck disable=SC2016
+accepted=(
+  'true # a prefix that the user alone may change'
+  'setfacl -d -m u:nobody:rwx "$lib" # a prefix whose libexec folder has a default ACL, which concerns only files made later'
+  'setfacl -m u:nobody:rx "$lib" "$lib/pigmora-clipboard" # a prefix whose ACLs let another user read only'
+)
+for row in "${accepted[@]}"; do
+  fresh_install
+  eval "$row"
+  forget_clipboard
+  copy_and_end "$work/bin/pigmora" ""
+  check "a copy installed in ${row#* # } runs its libexec holder" ran "$lib/pigmora-clipboard"
+  check "  but not the file beside it" not ran "$work/bin/pigmora-clipboard"
+  check "  and the code is kept" [ "$(xclip -o -selection clipboard)" = "#000000" ]
+done
 rm -rf "$work"
 
 finish

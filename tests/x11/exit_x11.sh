@@ -2,12 +2,17 @@
 # However the program is ended (End, a signal, the window manager's close request, with its
 # output in a pipe, beside a clipboard manager that answers or one that does not), it ends
 # at once, ends whatever waits for it, and the copied code stays pasteable. A newer copy
-# made by another program is never replaced by the older code.
+# made by another program is never replaced by the older code. Without a display it says so
+# and ends.
 #
-#   exit_x11.sh PIGMORA CLIPBOARD_MANAGER_STUB
+#   exit_x11.sh PIGMORA CLIPBOARD_MANAGER_STUB HOOKED_HOLDER
+#
+# HOOKED_HOLDER is the holder built with its test hook: it waits PIGMORA_TEST_HOLDER_DELAY_MS
+# milliseconds before it takes the clipboard.
 set -u
 pigmora=$(readlink -f "$1")
 manager_stub=$(readlink -f "$2")
+hooked_holder=$(readlink -f "$3")
 here=$(dirname "$0")
 . "$here/x11_lib.sh"
 start_desktop
@@ -29,14 +34,6 @@ copy_then_end() { # command...
   start_and_copy "$@"
   xdotool key End
   ms=$(ms_until_ended "$app_pid" 10)
-}
-
-forget_clipboard() { # another program copies, then ends
-  echo forgotten | xclip -quiet -selection clipboard >/dev/null 2>&1 &
-  local pid=$!
-  sleep 0.3
-  kill "$pid" 2>/dev/null
-  wait "$pid" 2>/dev/null
 }
 
 # A logout, Ctrl+C in the terminal and a closed terminal end the program as End does.
@@ -73,16 +70,27 @@ echo "        End to the end of 'pigmora 2>&1 | cat': $ms ms"
 check "a pipeline from the program ends within a second of End" [ "$ms" -lt 1000 ]
 check "  and the code is kept" [ "$(clipboard)" = "#FFFFFF" ]
 
+# A copy of the program installed under a prefix of its own, with the holder given or none.
+install_copy() { # prefix [holder]
+  mkdir -p "$1/bin" "$1/libexec/pigmora"
+  cp "$pigmora" "$1/bin/pigmora"
+  [ $# -lt 2 ] || cp "$2" "$1/libexec/pigmora/pigmora-clipboard"
+}
+
 # A holder that starts late finds another program's newer copy: that copy stays.
 forget_clipboard
-copy_then_end env PIGMORA_TEST_HOLDER_DELAY_MS=2500 "$pigmora"
+late=$(mktemp -d)
+install_copy "$late" "$hooked_holder"
+copy_then_end env PIGMORA_TEST_HOLDER_DELAY_MS=2500 "$late/bin/pigmora"
 check "with a late holder the program still ends within 1.5 s" [ "$ms" -lt 1500 ]
+check "  leaving the clipboard empty until the holder starts" [ -z "$(clipboard)" ]
 echo newer | xclip -quiet -selection clipboard >/dev/null 2>&1 &
 newer=$!
 sleep 3
 check "a copy made before the late holder starts is not replaced" [ "$(clipboard)" = "newer" ]
 check "  and the late holder has gone" [ "$(holders)" -eq 0 ]
 kill "$newer" 2>/dev/null
+rm -rf "$late"
 
 start_manager() { # silent or saving
   start_helper "$manager_stub" "$1"
@@ -98,6 +106,39 @@ check "beside a silent clipboard manager the program ends within 1.5 s" [ "$ms" 
 sleep 1.5
 check "  and the code is still pasted after the manager's second" [ "$(clipboard)" = "#FFFFFF" ]
 check "  from the holder" [ "$(holders)" -eq 1 ]
+
+# Text selected in a field (the PRIMARY selection) is not kept: offered to the manager, it
+# would hold up the end for seconds.
+start_and_copy "$pigmora"
+client_geometry "$app_window"
+xdotool mousemove $((win_x + 300)) $((win_y + 52)) click --repeat 2 1 # the hue field
+selected=$(timeout 2 xclip -o -selection primary 2>/dev/null)
+xdotool key End
+ms=$(ms_until_ended "$app_pid" 10)
+echo "        End to process gone with '$selected' selected in the hue field: $ms ms"
+selected_and_quick() { [ -n "$selected" ] && [ "$ms" -lt 1500 ]; }
+check "  with text selected in a field the program ends within 1.5 s too" selected_and_quick
+
+# A copy with no holder of its own waits for the manager's answer as it ends, like any
+# program; a second termination signal in that wait ends it at once.
+bare=$(mktemp -d)
+install_copy "$bare"
+start_and_copy "$bare/bin/pigmora"
+start=$(date +%s%N)
+xdotool key End
+sleep 0.3
+waiting=no
+alive "$app_pid" && waiting=yes
+kill -TERM "$app_pid"
+sleep 0.1
+kill -TERM "$app_pid"
+ms_until_ended "$app_pid" 10 >/dev/null
+ms=$((($(date +%s%N) - start) / 1000000))
+echo "        End, SIGTERM at +0.3 s and +0.4 s, to process gone without a holder: $ms ms"
+waited_then_quick() { [ "$waiting" = yes ] && [ "$ms" -lt 1000 ]; }
+check "  a second SIGTERM while the end waits for the manager ends the program at once" \
+  waited_then_quick
+rm -rf "$bare"
 kill "$manager_pid"
 forget_clipboard
 
@@ -138,5 +179,26 @@ for place in "100 52:the hue slider" "300 52:the hue field" "320 210:the Copy bu
   stop_app
 done
 check "  and the code is kept" [ "$(clipboard)" = "#FFFFFF" ]
+
+# With no display to open the program says so in one line and ends with status 1, whether
+# DISPLAY is unset or names a display that is not there. A platform without X11 needs none.
+one_line_about_display() { [ "$(wc -l <<<"$said")" -eq 1 ] && grep -q display <<<"$said"; }
+for display in unset :nonexistent; do
+  if [ "$display" = unset ]; then
+    said=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$pigmora" 2>&1 >/dev/null)
+  else
+    said=$(env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY="$display" "$pigmora" 2>&1 >/dev/null)
+  fi
+  status=$?
+  echo "        DISPLAY $display: status $status, said: ${said//$'\n'/ / }"
+  check "with DISPLAY $display the program ends with status 1" [ "$status" -eq 1 ]
+  check "  saying in one line that no display could be opened" one_line_about_display
+done
+env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen "$pigmora" >/dev/null 2>&1 &
+offscreen=$!
+sleep 1
+check "offscreen, with DISPLAY unset, the program runs" alive "$offscreen"
+kill "$offscreen" 2>/dev/null
+wait "$offscreen"
 
 finish

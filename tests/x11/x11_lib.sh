@@ -171,6 +171,15 @@ holder_pids() {
 holders() { holder_pids | wc -l; }
 holders_are() { [ "$(holders)" -eq "$1" ]; }
 
+# Leaves the clipboard with no owner: another program copies, then ends.
+forget_clipboard() {
+  echo forgotten | xclip -quiet -selection clipboard >/dev/null 2>&1 &
+  local pid=$!
+  sleep 0.3
+  kill "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+}
+
 # Starts a stand-in program of the checks that prints one line once it is ready (what the
 # checks need to know of it, or just "ready"); sets helper_pid and helper_said.
 start_helper() { # command...
