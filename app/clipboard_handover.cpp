@@ -41,12 +41,12 @@ using pigmora::MillisecondsUntil;
 // How long the end may wait for the holder to confirm that it has the clipboard.
 constexpr auto kHandoverTimeout = std::chrono::milliseconds(1000);
 
-xcb_connection_t *Connection() {
+xcb_connection_t *connection() {
   auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
   return x11 ? x11->connection() : nullptr;
 }
 
-xcb_window_t ClipboardOwner(xcb_connection_t *c) {
+xcb_window_t clipboardOwner(xcb_connection_t *c) {
   const xcb_atom_t clipboard = pigmora::xcb::Intern(c, "CLIPBOARD");
   return clipboard == XCB_ATOM_NONE ? xcb_window_t(XCB_WINDOW_NONE)
                                     : pigmora::xcb::SelectionOwner(c, clipboard);
@@ -54,7 +54,7 @@ xcb_window_t ClipboardOwner(xcb_connection_t *c) {
 
 // The display the program is connected to, as it was opened: the holder must serve that
 // one, whatever the environment it inherits says.
-QByteArray DisplayName() {
+QByteArray displayName() {
   auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
   if (Display *display = x11 ? x11->display() : nullptr)
     return QByteArray(DisplayString(display));
@@ -62,7 +62,7 @@ QByteArray DisplayName() {
 }
 
 // The user's group counts as the user's when it is the user's private one (named after them).
-bool GroupIsPrivate() {
+bool groupIsPrivate() {
   const passwd *account = getpwuid(getuid());
   const group *ownGroup = getgrgid(getgid());
   return account && ownGroup && std::strcmp(account->pw_name, ownGroup->gr_name) == 0;
@@ -71,7 +71,7 @@ bool GroupIsPrivate() {
 // True when the access ACL read at that path lets a named user other than the user and root,
 // or any named group, write. The owning group's entry shows in the mode's group bits, which
 // the caller reads. A folder's default ACL concerns only what is made in it later.
-bool AclLetsOthersWrite(const char *path, bool followLink) {
+bool aclLetsOthersWrite(const char *path, bool followLink) {
   const char *name = "system.posix_acl_access";
   const auto read = [&](void *value, std::size_t size) {
     return followLink ? getxattr(path, name, value, size) : lgetxattr(path, name, value, size);
@@ -103,23 +103,23 @@ bool AclLetsOthersWrite(const char *path, bool followLink) {
 // (read at aclPath). A folder writable by all passes only when root owns it and it keeps
 // others' entries apart (/tmp); one writable by the user's own group when that group is the
 // user's private one.
-bool OnlyTheUserCanChange(const struct stat &info, const char *aclPath, bool followLink) {
+bool onlyTheUserCanChange(const struct stat &info, const char *aclPath, bool followLink) {
   if (info.st_uid != 0 && info.st_uid != getuid())
     return false;
   if (S_ISDIR(info.st_mode) && info.st_uid == 0 && (info.st_mode & S_ISVTX))
     return true;
   if ((info.st_mode & S_IWOTH) ||
-      ((info.st_mode & S_IWGRP) && !(info.st_gid == getgid() && GroupIsPrivate())))
+      ((info.st_mode & S_IWGRP) && !(info.st_gid == getgid() && groupIsPrivate())))
     return false;
-  return !AclLetsOthersWrite(aclPath, followLink);
+  return !aclLetsOthersWrite(aclPath, followLink);
 }
 
 // The folder and every one above it (it is canonical: no link among them).
-bool FoldersOnlyTheUserCanChange(QByteArray folder) {
+bool foldersOnlyTheUserCanChange(QByteArray folder) {
   for (;;) {
     struct stat info {};
     if (lstat(folder.constData(), &info) != 0 || !S_ISDIR(info.st_mode) ||
-        !OnlyTheUserCanChange(info, folder.constData(), false))
+        !onlyTheUserCanChange(info, folder.constData(), false))
       return false;
     if (folder == "/")
       return true;
@@ -132,11 +132,11 @@ bool FoldersOnlyTheUserCanChange(QByteArray folder) {
 // have put it there or changed it since: it, and every folder above it. The file itself
 // must not be a link, and what runs is the descriptor checked, so that nothing can be
 // swapped in between.
-int OpenTrustedHolder(const QString &candidate) {
+int openTrustedHolder(const QString &candidate) {
   const QFileInfo file(candidate);
   const QByteArray folder =
       QFile::encodeName(QFileInfo(file.absolutePath()).canonicalFilePath());
-  if (folder.isEmpty() || !FoldersOnlyTheUserCanChange(folder))
+  if (folder.isEmpty() || !foldersOnlyTheUserCanChange(folder))
     return -1;
   const QByteArray path = folder + '/' + QFile::encodeName(file.fileName());
   const int holder = open(path.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
@@ -147,7 +147,7 @@ int OpenTrustedHolder(const QString &candidate) {
   const QByteArray opened = "/proc/self/fd/" + QByteArray::number(holder);
   struct stat info {};
   if (fstat(holder, &info) != 0 || !S_ISREG(info.st_mode) || !(info.st_mode & 0111) ||
-      !OnlyTheUserCanChange(info, opened.constData(), true)) {
+      !onlyTheUserCanChange(info, opened.constData(), true)) {
     close(holder);
     return -1;
   }
@@ -157,22 +157,22 @@ int OpenTrustedHolder(const QString &candidate) {
 // The holder of this build, opened: the one built beside the program when it runs from its
 // build tree, otherwise the installed one in libexec. Never whatever lies beside a copy of
 // the program. -1 when there is none to trust.
-int OpenHolder() {
+int openHolder() {
   const QString program =
       QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath();
   if (!program.isEmpty() &&
       program == QFileInfo(QStringLiteral(PIGMORA_BUILD_PROGRAM)).canonicalFilePath())
-    return OpenTrustedHolder(QStringLiteral(PIGMORA_BUILD_HOLDER));
+    return openTrustedHolder(QStringLiteral(PIGMORA_BUILD_HOLDER));
   // Installed under another prefix than the configured one: libexec lies beside bin.
   const int relocated =
-      OpenTrustedHolder(QCoreApplication::applicationDirPath() +
+      openTrustedHolder(QCoreApplication::applicationDirPath() +
                         QStringLiteral("/" PIGMORA_LIBEXEC_FROM_BIN "/pigmora-clipboard"));
   return relocated >= 0 ? relocated
-                        : OpenTrustedHolder(QStringLiteral(PIGMORA_INSTALLED_HOLDER));
+                        : openTrustedHolder(QStringLiteral(PIGMORA_INSTALLED_HOLDER));
 }
 
 // Writes the text without ever blocking past the deadline, then closes the pipe.
-void WriteAll(int fd, const QByteArray &text, Clock::time_point deadline) {
+void writeAll(int fd, const QByteArray &text, Clock::time_point deadline) {
   fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
   qsizetype done = 0;
   while (done < text.size()) {
@@ -191,7 +191,7 @@ void WriteAll(int fd, const QByteArray &text, Clock::time_point deadline) {
 
 // Starts the opened holder with the text on its standard input; true once it reports that
 // it holds the clipboard.
-bool StartHolder(int holder, const QByteArray &display, xcb_window_t owner,
+bool startHolder(int holder, const QByteArray &display, xcb_window_t owner,
                  const QByteArray &text) {
   int input[2], report[2];
   if (pipe2(input, O_CLOEXEC) != 0)
@@ -227,7 +227,7 @@ bool StartHolder(int holder, const QByteArray &display, xcb_window_t owner,
   if (pid > 0) {
     const auto deadline = Clock::now() + kHandoverTimeout;
     std::signal(SIGPIPE, SIG_IGN); // a holder that gave up must not end us with the signal
-    WriteAll(input[1], text, deadline);
+    writeAll(input[1], text, deadline);
     pollfd in{report[0], POLLIN, 0};
     char answer = 0;
     holding = poll(&in, 1, MillisecondsUntil(deadline)) > 0 &&
@@ -241,7 +241,7 @@ bool StartHolder(int holder, const QByteArray &display, xcb_window_t owner,
 
 } // namespace
 
-void KeepClipboardAfterExit() {
+void keepClipboardAfterExit() {
   if (QGuiApplication::platformName() != QLatin1String("xcb"))
     return;
   QClipboard *clipboard = QGuiApplication::clipboard();
@@ -249,14 +249,14 @@ void KeepClipboardAfterExit() {
   // to a clipboard manager and wait for an answer for seconds.
   if (clipboard->ownsSelection())
     clipboard->clear(QClipboard::Selection);
-  xcb_connection_t *c = Connection();
+  xcb_connection_t *c = connection();
   if (!c || !clipboard->ownsClipboard())
     return;
   const QString text = clipboard->text();
-  const int holder = text.isEmpty() ? -1 : OpenHolder();
+  const int holder = text.isEmpty() ? -1 : openHolder();
   if (holder < 0)
     return; // the toolkit offers the text to a clipboard manager, if one runs
-  const bool holding = StartHolder(holder, DisplayName(), ClipboardOwner(c), text.toUtf8());
+  const bool holding = startHolder(holder, displayName(), clipboardOwner(c), text.toUtf8());
   close(holder);
   if (!holding)
     return;

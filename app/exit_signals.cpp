@@ -14,7 +14,7 @@ namespace {
 // The handler only writes a byte here; the event loop reads it and ends itself.
 int signalPipe[2] = {-1, -1};
 
-extern "C" void NoteSignal(int) {
+extern "C" void noteSignal(int) {
   const int savedErrno = errno;
   const char byte = 1;
   [[maybe_unused]] const ssize_t written = write(signalPipe[1], &byte, 1);
@@ -23,7 +23,7 @@ extern "C" void NoteSignal(int) {
 
 } // namespace
 
-void EndLoopOnTerminationSignals() {
+void endLoopOnTerminationSignals() {
   if (signalPipe[0] >= 0 || pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
     return;
   auto *notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, qApp);
@@ -39,7 +39,7 @@ void EndLoopOnTerminationSignals() {
     if (sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN)
       continue;
     struct sigaction action {};
-    action.sa_handler = NoteSignal;
+    action.sa_handler = noteSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART | SA_RESETHAND;
     sigaction(signal, &action, nullptr);

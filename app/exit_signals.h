@@ -5,4 +5,4 @@
 // runs. A signal ignored when the program started (nohup, a background job) stays ignored,
 // and a second one of the same kind ends the program at once. Call after the application
 // object exists.
-void EndLoopOnTerminationSignals();
+void endLoopOnTerminationSignals();

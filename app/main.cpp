@@ -15,7 +15,7 @@ namespace {
 
 // On X11, whether the display opens; says which one did not. The toolkit would abort instead,
 // with lines about platform plugins that do not tell a user what is wrong.
-bool X11DisplayOpens() {
+bool x11DisplayOpens() {
   const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
   const bool x11 = platform.isEmpty() ? qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
                                       : platform == "xcb" || platform.startsWith("xcb:");
@@ -42,7 +42,7 @@ int main(int argc, char *argv[]) {
   if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
       !qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
     qputenv("QT_QPA_PLATFORM", "xcb");
-  if (!X11DisplayOpens())
+  if (!x11DisplayOpens())
     return 1;
 
   // Every argument is the user's and only sets the gamma: the toolkit sees none of them, so
@@ -61,8 +61,8 @@ int main(int argc, char *argv[]) {
   MainWindow mainWindow(argumentCount);
   SampleWindow sampleWindow(mainWindow); // hidden until the sample command shows it
   mainWindow.setSampleWindow(&sampleWindow);
-  EndLoopOnTerminationSignals();
+  endLoopOnTerminationSignals();
   const int status = QApplication::exec();
-  KeepClipboardAfterExit();
+  keepClipboardAfterExit();
   return status;
 }
