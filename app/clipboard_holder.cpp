@@ -11,8 +11,10 @@
 // not), so that Pigmora can end knowing the text is safe. A clipboard manager, when one
 // runs, is offered the text; once it confirms, the holder leaves it the clipboard as soon as
 // Pigmora has gone, and if it does not confirm within about a second, the holder keeps the
-// text itself. It serves the text to whoever asks and ends when another program takes
-// the clipboard or the display closes, so that at most one ever runs.
+// text itself. A manager's word is checked: when nobody takes the clipboard after the
+// holder has left it, or the manager that took it does not give the text back, the holder
+// takes it again. It serves the text to whoever asks and ends when another program really
+// takes the clipboard or the display closes, so that at most one ever runs.
 #include "deadline.h"
 #include "xcb_helpers.h"
 
@@ -45,6 +47,11 @@ constexpr auto kReadTimeout = std::chrono::seconds(5);
 constexpr auto kManagerTimeout = std::chrono::seconds(1);
 // How long the clipboard waits for Pigmora to end once a manager has the text.
 constexpr auto kHandOffTimeout = std::chrono::seconds(2);
+// Once the holder has left the clipboard: how long a manager may take to take it up, and
+// then to give the text back when asked.
+constexpr auto kTakeUpTimeout = std::chrono::milliseconds(500);
+constexpr auto kGiveBackTimeout = std::chrono::seconds(1);
+constexpr auto kTakeUpPoll = std::chrono::milliseconds(50);
 
 using pigmora::xcb::Intern;
 using pigmora::xcb::Reply;
@@ -170,11 +177,12 @@ xcb_timestamp_t ServerTime(xcb_connection_t *c, xcb_window_t window) {
 }
 
 // Takes the clipboard, with the server grabbed so that nobody can copy between the look at
-// the owner and the claim. With an expected owner, only while that window still has it.
-bool Claim(xcb_connection_t *c, xcb_window_t window, const Atoms &a, xcb_window_t expected,
-           xcb_timestamp_t time) {
+// the owner and the claim. With an expected owner (XCB_WINDOW_NONE: nobody), only while it
+// still has it.
+bool Claim(xcb_connection_t *c, xcb_window_t window, const Atoms &a,
+           std::optional<xcb_window_t> expected, xcb_timestamp_t time) {
   xcb_grab_server(c);
-  const bool ours = expected == 0 || SelectionOwner(c, a.clipboard) == expected;
+  const bool ours = !expected || SelectionOwner(c, a.clipboard) == *expected;
   if (ours)
     xcb_set_selection_owner(c, window, a.clipboard, time);
   xcb_ungrab_server(c);
@@ -216,6 +224,30 @@ bool WatchDestruction(xcb_connection_t *c, xcb_window_t window) {
       c, xcb_change_window_attributes_checked(c, window, XCB_CW_EVENT_MASK, &mask));
   std::free(error);
   return error == nullptr;
+}
+
+// Leaves the clipboard with no owner, but only while it is still ours: a newer copy made
+// in the meantime stays.
+void LeaveClipboard(xcb_connection_t *c, xcb_window_t window, const Atoms &a) {
+  xcb_grab_server(c);
+  if (SelectionOwner(c, a.clipboard) == window)
+    xcb_set_selection_owner(c, XCB_WINDOW_NONE, a.clipboard, XCB_CURRENT_TIME);
+  xcb_ungrab_server(c);
+  xcb_flush(c);
+}
+
+// The text a selection answer left in our property, or nothing when it is not plain text
+// (an incremental transfer, another type).
+std::optional<std::string> TakeAnswer(xcb_connection_t *c, xcb_window_t window,
+                                      xcb_atom_t property, xcb_atom_t utf8) {
+  Reply<xcb_get_property_reply_t> value(xcb_get_property_reply(
+      c,
+      xcb_get_property(c, 1, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, kMaxText / 4 + 1),
+      nullptr));
+  if (!value || value->type != utf8 || value->format != 8)
+    return std::nullopt;
+  return std::string(static_cast<const char *>(xcb_get_property_value(value.get())),
+                     static_cast<std::size_t>(xcb_get_property_value_length(value.get())));
 }
 
 // In the checks' build of the holder only: waits PIGMORA_TEST_HOLDER_DELAY_MS milliseconds
@@ -277,7 +309,8 @@ int main(int argc, char *argv[]) {
                 Intern(c, "SAVE_TARGETS"),
                 Intern(c, "_PIGMORA_SAVED")};
   const xcb_timestamp_t owned = ServerTime(c, window);
-  const bool holding = Claim(c, window, a, expected, owned);
+  const bool holding =
+      Claim(c, window, a, expected ? std::optional(expected) : std::nullopt, owned);
   Report(holding);
   if (!holding)
     return 0;
@@ -298,6 +331,17 @@ int main(int argc, char *argv[]) {
     managerDeadline = Clock::now() + kManagerTimeout;
   }
 
+  // After leaving the clipboard to a manager: who took it up and when it was asked for the
+  // text back. A manager that says it saved the text may keep nothing (some desktops' X11
+  // bridges answer at once and forget): then the holder takes the clipboard again.
+  std::optional<Clock::time_point> takeUpDeadline, giveBackDeadline;
+  xcb_window_t takenBy = XCB_WINDOW_NONE;
+  const auto takeBack = [&](xcb_window_t expectedOwner) {
+    takeUpDeadline.reset();
+    giveBackDeadline.reset();
+    return Claim(c, window, a, expectedOwner, XCB_CURRENT_TIME);
+  };
+
   pollfd fd{xcb_get_file_descriptor(c), POLLIN, 0};
   for (;;) {
     while (xcb_generic_event_t *event = xcb_poll_for_event(c)) {
@@ -307,7 +351,10 @@ int main(int argc, char *argv[]) {
         Answer(c, *reinterpret_cast<xcb_selection_request_event_t *>(event), a, text, owned);
         break;
       case XCB_SELECTION_CLEAR:
-        return 0; // someone else has the clipboard now
+        // Anyone may send this event: only a real new owner ends the holder.
+        if (SelectionOwner(c, a.clipboard) != window && !takeUpDeadline)
+          return 0; // someone else has the clipboard now
+        break;
       case XCB_SELECTION_NOTIFY: {
         const auto *notify = reinterpret_cast<xcb_selection_notify_event_t *>(event);
         if (managerDeadline && notify->selection == a.manager) {
@@ -315,6 +362,19 @@ int main(int argc, char *argv[]) {
           if (notify->property != XCB_ATOM_NONE) // saved: it takes over when we leave
             handOffDeadline = Clock::now() + kHandOffTimeout;
           // else it refused: keep the text here
+        } else if (giveBackDeadline && notify->selection == a.clipboard) {
+          const std::optional<std::string> given =
+              notify->property == XCB_ATOM_NONE
+                  ? std::nullopt
+                  : TakeAnswer(c, window, notify->property, a.utf8);
+          // Text given back: the manager keeps ours, or a newer copy stands. A refusal from
+          // a program that is not the manager: a newer copy of another kind. Either way the
+          // clipboard is in other hands.
+          if (given || takenBy != SelectionOwner(c, a.manager))
+            return 0;
+          // The manager took it up and cannot give it back.
+          if (!takeBack(takenBy))
+            return 0; // and another has taken it meanwhile
         }
         break;
       }
@@ -328,14 +388,33 @@ int main(int argc, char *argv[]) {
     }
     if (xcb_connection_has_error(c))
       return 0; // the display has closed
-    if (handOffDeadline && (ownerGone || Clock::now() >= *handOffDeadline))
-      return 0;
+    if (handOffDeadline && (ownerGone || Clock::now() >= *handOffDeadline)) {
+      handOffDeadline.reset();
+      LeaveClipboard(c, window, a);
+      takeUpDeadline = Clock::now() + kTakeUpTimeout;
+    }
+    if (takeUpDeadline && !giveBackDeadline) {
+      takenBy = SelectionOwner(c, a.clipboard);
+      if (takenBy != XCB_WINDOW_NONE && takenBy != window) {
+        xcb_convert_selection(c, window, a.clipboard, a.utf8, a.saved, XCB_CURRENT_TIME);
+        xcb_flush(c);
+        giveBackDeadline = Clock::now() + kGiveBackTimeout;
+      } else if (Clock::now() >= *takeUpDeadline && !takeBack(XCB_WINDOW_NONE)) {
+        return 0; // nobody took it up, and someone copied in the last moment
+      }
+    }
+    if (giveBackDeadline && Clock::now() >= *giveBackDeadline && !takeBack(takenBy))
+      return 0; // silent, and taken by another meanwhile
     if (managerDeadline && Clock::now() >= *managerDeadline)
       managerDeadline.reset(); // a silent manager: keep the text here
-    // At most one of the two waits runs at a time: the hand-off starts when the manager
-    // answers.
-    const std::optional<Clock::time_point> wakeUp =
-        managerDeadline ? managerDeadline : handOffDeadline;
+    // One wait runs at a time: the hand-off starts when the manager answers, the take-up
+    // when the holder leaves, checked every 50 ms, the give-back when it is asked.
+    std::optional<Clock::time_point> wakeUp =
+        managerDeadline    ? managerDeadline
+        : handOffDeadline  ? handOffDeadline
+        : giveBackDeadline ? giveBackDeadline
+        : takeUpDeadline ? std::optional(std::min(*takeUpDeadline, Clock::now() + kTakeUpPoll))
+                         : std::nullopt;
     poll(&fd, 1, wakeUp ? std::max(1, MillisecondsUntil(*wakeUp)) : -1);
   }
 }

@@ -88,6 +88,24 @@ check "a former owner that goes on running keeps the holder no more than two sec
 check "  and the manager serves the text" within 1 serves '#0000FF'
 kill "$helper_pid" "$manager_pid"
 
+# A manager that says it saved the text and keeps nothing: once nobody has taken the
+# clipboard up, the holder takes it again and keeps the text.
+start_helper "$stub" forgetful
+manager_pid=$helper_pid
+hold '#123456'
+sleep 1.5
+check "beside a manager that keeps nothing, the holder takes the clipboard back" \
+  within 1 serves '#123456'
+check "  and stays" one_holder
+kill "$manager_pid"
+
+# Anyone may send the holder a SelectionClear: only a real new owner ends it.
+hold '#654321'
+check "a made-up SelectionClear reaches the holder" [ "$("$stub" clear)" = sent ]
+sleep 0.3
+check "  which goes on serving the text" serves '#654321'
+check "  and stays" one_holder
+
 # Detached: its own session, the root folder, nothing of its starter's open (here fd 7 and
 # the pipe to cat).
 detached() { # pid

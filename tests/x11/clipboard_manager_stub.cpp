@@ -3,10 +3,16 @@
 //   clipboard_manager_stub silent   owns CLIPBOARD_MANAGER and never answers
 //   clipboard_manager_stub saving   answers SAVE_TARGETS: fetches the clipboard's text, says
 //                                   it has it, and serves it once the owner has gone
+//   clipboard_manager_stub forgetful says at once that it saved the clipboard, and keeps
+//                                   nothing (as some desktops' X11 bridges do)
 //   clipboard_manager_stub owner    no manager: a program that owns the clipboard and goes on
 //                                   running after it has lost it; prints its window's id
+//   clipboard_manager_stub clear    no manager: tells the clipboard's owner it has lost the
+//                                   clipboard, which it has not (a made-up SelectionClear),
+//                                   prints "sent" and ends
 //
-// Prints "ready" once it owns CLIPBOARD_MANAGER; runs until killed or the display closes.
+// The managers print "ready" once they own CLIPBOARD_MANAGER and run until killed or the
+// display closes.
 #include "xcb_helpers.h"
 
 #include <poll.h>
@@ -59,7 +65,9 @@ std::string FetchClipboard(xcb_atom_t clipboard, xcb_atom_t utf8, xcb_atom_t pro
 } // namespace
 
 int main(int argc, char *argv[]) {
-  const bool saving = argc > 1 && std::strcmp(argv[1], "saving") == 0;
+  const char *mode = argc > 1 ? argv[1] : "silent";
+  const bool saving = std::strcmp(mode, "saving") == 0;
+  const bool forgetful = std::strcmp(mode, "forgetful") == 0;
   int screenNumber = 0;
   c = xcb_connect(nullptr, &screenNumber);
   if (xcb_connection_has_error(c))
@@ -71,7 +79,19 @@ int main(int argc, char *argv[]) {
   const xcb_atom_t manager = Intern("CLIPBOARD_MANAGER"), saveTargets = Intern("SAVE_TARGETS"),
                    clipboard = Intern("CLIPBOARD"), utf8 = Intern("UTF8_STRING"),
                    targets = Intern("TARGETS"), stubText = Intern("_STUB_TEXT");
-  if (argc > 1 && std::strcmp(argv[1], "owner") == 0) {
+  if (std::strcmp(mode, "clear") == 0) {
+    xcb_selection_clear_event_t clear{};
+    clear.response_type = XCB_SELECTION_CLEAR;
+    clear.time = XCB_CURRENT_TIME;
+    clear.owner = Owner(clipboard);
+    clear.selection = clipboard;
+    xcb_send_event(c, 0, clear.owner, XCB_EVENT_MASK_NO_EVENT,
+                   reinterpret_cast<const char *>(&clear));
+    xcb_flush(c);
+    std::puts(clear.owner == XCB_WINDOW_NONE ? "no owner" : "sent");
+    return 0;
+  }
+  if (std::strcmp(mode, "owner") == 0) {
     xcb_set_selection_owner(c, window, clipboard, XCB_CURRENT_TIME);
     if (Owner(clipboard) != window)
       return 1;
@@ -100,6 +120,10 @@ int main(int argc, char *argv[]) {
         continue;
       const auto &request = *reinterpret_cast<xcb_selection_request_event_t *>(event);
       if (request.selection == manager && request.target == saveTargets) {
+        if (forgetful) {
+          Notify(request, request.property);
+          continue;
+        }
         if (!saving)
           continue; // silent: the requestor waits in vain
         saved = FetchClipboard(clipboard, utf8, stubText, request.time);

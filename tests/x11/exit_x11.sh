@@ -92,7 +92,7 @@ check "  and the late holder has gone" [ "$(holders)" -eq 0 ]
 kill "$newer" 2>/dev/null
 rm -rf "$late"
 
-start_manager() { # silent or saving
+start_manager() { # silent, saving or forgetful
   start_helper "$manager_stub" "$1"
   manager_pid=$helper_pid
 }
@@ -152,21 +152,24 @@ check "  and no holder stays" [ "$(holders)" -eq 0 ]
 kill "$manager_pid"
 forget_clipboard
 
+# A manager that says it saved the code and keeps nothing (some desktops' X11 bridges): the
+# holder finds nobody serving the clipboard and keeps the code itself.
+start_manager forgetful
+copy_then_end "$pigmora"
+check "beside a manager that keeps nothing the program ends within 1.5 s" [ "$ms" -lt 1500 ]
+sleep 2
+check "  and the code is still pasted 2 s later" [ "$(clipboard)" = "#FFFFFF" ]
+check "  from the holder" [ "$(holders)" -eq 1 ]
+kill "$manager_pid"
+forget_clipboard
+
 # The window manager's close request ends the program also while a tooltip shows.
 close_under_tooltip() { # x y: client position of a control with a tooltip
   start_and_copy "$pigmora"
   local main=$app_window
   client_geometry "$main"
-  # Away from the window first, so that no earlier tooltip (the hue strip's, under the
-  # pointer since start-up) is taken for this control's.
-  xdotool mousemove 1 1
-  for _ in $(seq 40); do tooltip_up || break; sleep 0.05; done
-  xdotool mousemove $((win_x + $1)) $((win_y + $2))
   tooltip_shown=
-  for _ in $(seq 80); do
-    tooltip_up && tooltip_shown=yes && break
-    sleep 0.05
-  done
+  hover_shows_tooltip $((win_x + $1)) $((win_y + $2)) && tooltip_shown=yes
   request_close "$main"
   ms=$(ms_until_ended "$app_pid" 5)
   echo "        tooltip over ($1, $2): ${tooltip_shown:-not shown}; close request to process gone: $ms ms"

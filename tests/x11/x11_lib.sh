@@ -208,11 +208,11 @@ tooltip_up() {
   return 1
 }
 
-# True once a tooltip shows beside the pointer after it has come to rest at x, y (screen),
-# within 4 s. The pointer first leaves for the screen's corner and any tooltip shown before
-# goes, so that an earlier one is not taken for this one.
+# True once a tooltip shows beside the pointer (its edge within 48 px) after the pointer has
+# come to rest at x, y (screen), within 4 s. The pointer first leaves for the screen's corner
+# and any tooltip shown before goes, so that an earlier one is not taken for this one.
 hover_shows_tooltip() { # x y
-  local w info tx ty
+  local w info tx ty tw th dx dy
   xdotool mousemove 1 1
   for _ in $(seq 40); do tooltip_up || break; sleep 0.05; done
   xdotool mousemove "$1" "$2"
@@ -221,9 +221,11 @@ hover_shows_tooltip() { # x y
       info=$(xwininfo -id "$w" 2>/dev/null)
       [[ $info == *"Map State: IsViewable"* && $info == *"Override Redirect State: yes"* ]] ||
         continue
-      tx=$(awk '/Absolute upper-left X/ {print $4}' <<<"$info")
-      ty=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$info")
-      ((tx - $1 < 64 && $1 - tx < 64 && ty - $2 < 64 && $2 - ty < 64)) && return 0
+      read -r tx ty tw th < <(awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
+        /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}' <<<"$info")
+      dx=$((tx > $1 ? tx - $1 : ($1 > tx + tw ? $1 - tx - tw : 0)))
+      dy=$((ty > $2 ? ty - $2 : ($2 > ty + th ? $2 - ty - th : 0)))
+      ((dx < 48 && dy < 48)) && return 0
     done
     sleep 0.05
   done
