@@ -22,7 +22,6 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
-#include <QCursor>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
@@ -296,9 +295,7 @@ void MainWindow::applyRows() {
 
 void MainWindow::centrePointerOnHueStrip() {
   const QPoint centre = hueStrip->geometry().center() + QPoint(1, 1); // (150, 36)
-  const QPoint client = modelTabs->mapTo(this, centre);
-  // Until the window manager has framed the window, its client origin is only predicted.
-  QCursor::setPos(isVisible() ? mapToGlobal(client) : geometry().topLeft() + client);
+  placePointerOn(this, modelTabs->mapTo(this, centre));
 }
 
 void MainWindow::rowSliderMoved() {

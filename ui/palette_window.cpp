@@ -2,10 +2,10 @@
 
 #include "look.h"
 #include "window_mouse.h"
+#include "window_placement.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
-#include <QCursor>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -99,8 +99,7 @@ void PaletteWindow::paintAndPlace(QWidget *mainWindow) {
   }
 
   move(mainWindow->frameGeometry().topLeft());
-  // Frameless, so the client origin is the window's place even before it is shown.
-  QCursor::setPos(pos() + QPoint(width() / 2, height() / 2));
+  placePointerOn(this, QPoint(width() / 2, height() / 2));
 }
 
 void PaletteWindow::chooseBasicColour(int index) {

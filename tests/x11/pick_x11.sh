@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Picking a colour from the screen with the real program: on an X server (a board of known
 # pixels, read back through the code field and the clipboard) at scale 1, at scale 2, at
-# 192 dpi and on two monitors; then through a stand-in desktop portal on a private session
-# bus (one that starts nothing on demand), as in a Wayland session.
+# 192 dpi and on two monitors; then with a stand-in desktop portal on a private session bus
+# (one that starts nothing on demand) and a WAYLAND_DISPLAY that a plain X server must not
+# heed.
 #   pick_x11.sh PIGMORA PICK_BOARD FAKE_PORTAL PRIVATE_BUS_CONF
 set -u
 pigmora=$(readlink -f "$1")
@@ -194,7 +195,8 @@ else
   echo "skip    two monitors: needs xrandr (x11-xserver-utils)"
 fi
 
-# A Wayland session: Pigmora asks the portal and takes nothing itself.
+# A plain X server with a WAYLAND_DISPLAY left over from another session, and a portal on
+# the bus: the server is not Xwayland, so Pigmora reads the screen itself and asks no portal.
 read -r bus_address bus_pid < <(dbus-daemon --config-file="$bus_conf" --fork --print-address=1 --print-pid=1 |
   tr '\n' ' ')
 desktop_pids+=("$bus_pid")
@@ -203,16 +205,15 @@ desktop_pids+=($!)
 within 5 grep -q ready "$portal_out"
 start_app '^Pigmora\.$' env WAYLAND_DISPLAY=wayland-pigmora-test \
   DBUS_SESSION_BUS_ADDRESS="$bus_address" "$pigmora"
-main=$app_window
 sleep 0.5
-xdotool key ctrl+p
-sleep 0.2
-check "[portal] Ctrl+P asks the portal, naming the main window as the parent" \
-  grep -qx "PickColor $(printf 'x11:%x' "$main") pigmora1" "$portal_out"
-check "[portal] and grabs nothing itself" both_free
-check "[portal] and shows no magnifier" [ -z "$(magnifier)" ]
-sleep 0.8
-check "[portal] the portal's colour becomes the code" [ "$(copied)" = "#336699" ]
+xdotool mousemove 37 81
+check "[stale WAYLAND_DISPLAY] Ctrl+P brings up the magnifier" pick_starts
+check "[stale WAYLAND_DISPLAY] and takes the pointer and the keyboard" both_held
+xdotool click 1
+pick_ended
+check "[stale WAYLAND_DISPLAY] a click takes the pixel from the X server" \
+  [ "$(copied)" = "$(board_code 37 81)" ]
+check "[stale WAYLAND_DISPLAY] and the portal was never asked" not grep -q PickColor "$portal_out"
 stop_app
 
 finish

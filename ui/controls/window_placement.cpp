@@ -1,7 +1,10 @@
 #include "window_placement.h"
 
+#include <QCursor>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QThread>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
@@ -117,4 +120,53 @@ void setStayOnTop(QWidget *window, bool on) {
   window->overrideWindowFlags(flags);
   if (QWindow *handle = window->windowHandle())
     handle->setFlags(flags);
+}
+
+namespace {
+
+// Follows a hidden window's first move after it shows, with the pointer, then goes. A
+// window manager places a new window within this long of its mapping, or not at all.
+constexpr int kPlacementWaitMs = 1000;
+const char *const kFollowerName = "pigmoraPointerFollower";
+
+class PointerFollowsPlacement : public QObject {
+public:
+  PointerFollowsPlacement(QWidget *window, QPoint clientPoint)
+      : QObject(window), window_(window), point_(clientPoint) {
+    setObjectName(QString::fromLatin1(kFollowerName));
+    window->installEventFilter(this);
+  }
+
+protected:
+  bool eventFilter(QObject *, QEvent *event) override {
+    // The move to the asked-for place comes while the window is being shown, before its
+    // show event: only a move after that is the window manager's.
+    if (event->type() == QEvent::Show && !waiting_) {
+      waiting_ = true;
+      QTimer::singleShot(kPlacementWaitMs, this, &QObject::deleteLater);
+    } else if (event->type() == QEvent::Move && waiting_) {
+      QCursor::setPos(window_->mapToGlobal(point_));
+      deleteLater();
+    }
+    return false;
+  }
+
+private:
+  QWidget *window_;
+  QPoint point_;
+  bool waiting_ = false;
+};
+
+} // namespace
+
+void placePointerOn(QWidget *window, QPoint clientPoint) {
+  if (window->isVisible()) {
+    QCursor::setPos(window->mapToGlobal(clientPoint));
+    return;
+  }
+  // Not framed yet: its client origin is only asked for, until the window manager says.
+  QCursor::setPos(window->geometry().topLeft() + clientPoint);
+  delete window->findChild<QObject *>(QString::fromLatin1(kFollowerName),
+                                      Qt::FindDirectChildrenOnly);
+  new PointerFollowsPlacement(window, clientPoint);
 }

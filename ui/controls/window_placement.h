@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMargins>
+#include <QPoint>
 
 class QWidget;
 
@@ -16,3 +17,9 @@ void requestFrameMargins(QWidget *window);
 // Puts a shown or hidden top-level window above all others, or back among them, keeping
 // its native window.
 void setStayOnTop(QWidget *window, bool on);
+
+// Puts the pointer on a point of a top-level window, in the window's client coordinates. For
+// a window still hidden: at once where it was asked to be, and once more where the window
+// manager really puts it, should that differ; one that ignores the place asked for (sway
+// centres X11 windows) moves the window only after it has been shown.
+void placePointerOn(QWidget *window, QPoint clientPoint);

@@ -9,8 +9,9 @@ class PortalPicker;
 class QWidget;
 
 // Picks a colour from anywhere on the screen. In a Wayland session (also for a program
-// that runs there through XWayland, which could read only X11 windows) it asks the desktop
-// portal; on an X server it reads the screen itself. What fails is told in an error box.
+// that runs there through Xwayland, which could read only X11 windows) it asks the desktop
+// portal; on any other X server it reads the screen itself. What fails is told in an error
+// box.
 class ScreenPicker : public QObject {
   Q_OBJECT
 
@@ -24,6 +25,7 @@ public:
   void start();
   bool isPicking() const { return picking_; }
 
+  // True under Xwayland (asked of the X server), and off X11 where WAYLAND_DISPLAY is set.
   static bool inWaylandSession();
   GrabPicker *grabPicker() const { return grab_; }
 

@@ -1,0 +1,132 @@
+# Shared by the checks on a real Wayland desktop: sway without a screen (headless), its
+# Xwayland, PipeWire and the desktop portal with its wlroots and GTK backends, on a bus
+# of their own. Source it from a script, call enter_private_world "$0" "$@" first and
+# start_wayland_desktop after; the desktop goes away when the script exits.
+#
+# The desktop cannot meet anything of the machine's: the script runs again in mount, network
+# and process namespaces of its own with a fresh /tmp, so that the X display number sway picks,
+# the sockets and the buses are all private. sway refuses to run as root, so the script
+# then runs once more in a user namespace where it is "nobody", who outside is still the
+# one who started it and so reaches the build wherever it lies.
+
+# shellcheck source=../x11/x11_lib.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../x11/x11_lib.sh"
+
+bus_conf=$(readlink -f "$(dirname "${BASH_SOURCE[0]}")/../support/private_bus.conf")
+wayland_needs=(sway Xwayland pipewire grim slurp wl-paste xdotool dbus-daemon dbus-send
+               unshare /usr/libexec/xdg-desktop-portal /usr/libexec/xdg-desktop-portal-wlr
+               /usr/libexec/xdg-desktop-portal-gtk)
+
+# Runs the calling script again, whole, in the namespaces; returns once it runs there.
+enter_private_world() { # "$0" "$@"
+  case ${PIGMORA_PRIVATE_WORLD:-} in
+  "")
+    # A namespace of processes too: whatever the desktop leaves behind ends with the script.
+    local need how=(--mount --net --propagation private --pid --fork --kill-child --mount-proc)
+    for need in "${wayland_needs[@]}"; do
+      command -v "$need" >/dev/null ||
+        { echo "needs $need (sway, xwayland, xdg-desktop-portal-wlr, pipewire, ...)"; exit 77; }
+    done
+    [ "$(id -u)" -eq 0 ] || how+=(--map-root-user)
+    unshare "${how[@]}" unshare --map-user=65534 --map-group=65534 true 2>/dev/null ||
+      { echo "needs private user, mount and network namespaces (unshare)"; exit 77; }
+    exec unshare "${how[@]}" env PIGMORA_PRIVATE_WORLD=mounts bash "$@"
+    ;;
+  mounts)
+    mount -t tmpfs -o mode=1777 tmpfs /tmp
+    mkdir -m 1777 /tmp/.X11-unix
+    exec unshare --map-user=65534 --map-group=65534 env PIGMORA_PRIVATE_WORLD=user bash "$@"
+    ;;
+  esac
+}
+
+bus_has() { # name
+  dbus-send --session --dest=org.freedesktop.DBus --print-reply /org/freedesktop/DBus \
+    org.freedesktop.DBus.NameHasOwner "string:$1" 2>/dev/null | grep -q 'boolean true'
+}
+
+# Starts a service of the desktop; it joins the desktop's processes.
+start_service() { # log name, command...
+  local log=$runtime/$1.log
+  shift
+  "$@" >"$log" 2>&1 &
+  desktop_pids+=($!)
+}
+
+# Without a screen, sway paints the pointer into the screenshots the portal reads a picked
+# pixel from: the desktop's pointer is a theme of transparent cursors, 1 x 1 pixel each.
+make_blank_cursor_theme() { # folder that gets the theme "blank"
+  local dir=$1/blank/cursors name
+  mkdir -p "$dir"
+  le32() { printf '\\x%02x\\x%02x\\x%02x\\x%02x' $(($1 & 255)) $(($1 >> 8 & 255)) \
+    $(($1 >> 16 & 255)) $(($1 >> 24 & 255)); }
+  # Xcursor: the file header and its one table entry (an image of nominal size 24 at byte
+  # 28), then the image's header (1 x 1, hotspot 0,0) and its one ARGB pixel, all clear.
+  # shellcheck disable=SC2059
+  printf "Xcur$(le32 16)$(le32 0x10000)$(le32 1)$(le32 0xfffd0002)$(le32 24)$(le32 28)$(
+    le32 36)$(le32 0xfffd0002)$(le32 24)$(le32 1)$(le32 1)$(le32 1)$(le32 0)$(le32 0)$(
+    le32 0)$(le32 0)" >"$dir/default"
+  for name in left_ptr crosshair cross tcross text xterm pointer hand2 grabbing; do
+    ln -s default "$dir/$name"
+  done
+}
+
+# Starts the desktop: sway with the given config on a 1280x1024 output, and the portal
+# with its wlroots backend unless told "no portal backend". Exports WAYLAND_DISPLAY,
+# DISPLAY (its Xwayland), SWAYSOCK and the session bus for what runs on it.
+start_wayland_desktop() { # sway config, [portal backend: wlr or none]
+  local config=$1 backend=${2:-wlr}
+  desktop_pids=()
+  trap stop_wayland_desktop EXIT
+  runtime=/tmp/runtime
+  rm -rf "$runtime" /tmp/home /tmp/icons /tmp/sway.config
+  mkdir -m 0700 "$runtime" /tmp/home
+  export HOME=/tmp/home XDG_RUNTIME_DIR=$runtime XDG_CURRENT_DESKTOP=sway
+  make_blank_cursor_theme /tmp/icons
+  export XCURSOR_PATH=/tmp/icons XCURSOR_THEME=blank XCURSOR_SIZE=24
+  unset WAYLAND_DISPLAY DISPLAY SWAYSOCK DBUS_SESSION_BUS_ADDRESS
+  local bus_pid
+  read -r DBUS_SESSION_BUS_ADDRESS bus_pid < <(dbus-daemon --config-file="$bus_conf" \
+    --fork --print-address=1 --print-pid=1 | tr '\n' ' ')
+  export DBUS_SESSION_BUS_ADDRESS
+  desktop_pids+=("$bus_pid")
+
+  start_service pipewire pipewire
+  within 5 test -S "$runtime/pipewire-0" || { echo "PipeWire did not start" >&2; exit 1; }
+
+  # sway tells its children where it is: one of them writes that down for the checks.
+  cp "$config" /tmp/sway.config
+  echo "seat * xcursor_theme blank 24" >>/tmp/sway.config
+  echo "exec env >$runtime/sway.env.new && mv $runtime/sway.env.new $runtime/sway.env" \
+    >>/tmp/sway.config
+  WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
+    start_service sway sway -c /tmp/sway.config
+  within 10 test -s "$runtime/sway.env" || { echo "sway did not start" >&2; exit 1; }
+  local name
+  for name in WAYLAND_DISPLAY DISPLAY SWAYSOCK; do
+    export "$(grep "^$name=" "$runtime/sway.env")"
+  done
+  within 10 xdpyinfo >/dev/null 2>&1 || { echo "Xwayland did not start" >&2; exit 1; }
+
+  # The portal offers screenshots, colour picking among them, only beside a backend that
+  # grants access: the GTK one, as on a sway desktop of Debian's.
+  if [ "$backend" = wlr ]; then
+    start_service portal-wlr /usr/libexec/xdg-desktop-portal-wlr
+    start_service portal-gtk /usr/libexec/xdg-desktop-portal-gtk
+    within 10 bus_has org.freedesktop.impl.portal.desktop.wlr ||
+      { echo "the portal's wlroots backend did not start" >&2; exit 1; }
+    within 10 bus_has org.freedesktop.impl.portal.desktop.gtk ||
+      { echo "the portal's GTK backend did not start" >&2; exit 1; }
+  fi
+  start_service portal /usr/libexec/xdg-desktop-portal
+  within 10 bus_has org.freedesktop.portal.Desktop ||
+    { echo "the desktop portal did not start" >&2; exit 1; }
+}
+
+# Ends the desktop and all it started, Xwayland and the portal's helpers too: the script is
+# the first process of its namespace, and everything else in there is the desktop's.
+stop_wayland_desktop() {
+  kill -- -1 2>/dev/null
+  wait 2>/dev/null
+  desktop_pids=()
+}
