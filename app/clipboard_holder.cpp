@@ -11,10 +11,12 @@
 // not), so that Pigmora can end knowing the text is safe. A clipboard manager, when one
 // runs, is offered the text; once it confirms, the holder leaves it the clipboard as soon as
 // Pigmora has gone, and if it does not confirm within about a second, the holder keeps the
-// text itself. A manager's word is checked: when nobody takes the clipboard after the
-// holder has left it, or the manager that took it does not give the text back, the holder
-// takes it again. It serves the text to whoever asks and ends when another program really
-// takes the clipboard or the display closes, so that at most one ever runs.
+// text itself. A manager's word is checked: one that says it saved the text without having
+// asked the holder for it has kept nothing, and the holder stays; when nobody takes the
+// clipboard up after the holder has left it, or the manager that took it does not give the
+// text back, the holder takes it again. It serves the text to whoever asks and ends when
+// another program really takes the clipboard or the display closes, so that at most one ever
+// runs.
 #include "deadline.h"
 #include "xcb_helpers.h"
 
@@ -335,6 +337,7 @@ int main(int argc, char *argv[]) {
   // text back. A manager that says it saved the text may keep nothing (some desktops' X11
   // bridges answer at once and forget): then the holder takes the clipboard again.
   std::optional<Clock::time_point> takeUpDeadline, giveBackDeadline;
+  bool fetched = false; // the manager has asked for the text since it was offered it
   xcb_window_t takenBy = XCB_WINDOW_NONE;
   const auto takeBack = [&](xcb_window_t expectedOwner) {
     takeUpDeadline.reset();
@@ -347,9 +350,14 @@ int main(int argc, char *argv[]) {
     while (xcb_generic_event_t *event = xcb_poll_for_event(c)) {
       Reply<xcb_generic_event_t> ownedEvent(event);
       switch (event->response_type & 0x7F) {
-      case XCB_SELECTION_REQUEST:
-        Answer(c, *reinterpret_cast<xcb_selection_request_event_t *>(event), a, text, owned);
+      case XCB_SELECTION_REQUEST: {
+        const auto &request = *reinterpret_cast<xcb_selection_request_event_t *>(event);
+        Answer(c, request, a, text, owned);
+        // A manager saves by asking for the text itself before it answers.
+        fetched = fetched || (managerDeadline && request.selection == a.clipboard &&
+                              request.target != a.targets && request.target != a.timestamp);
         break;
+      }
       case XCB_SELECTION_CLEAR:
         // Anyone may send this event: only a real new owner ends the holder.
         if (SelectionOwner(c, a.clipboard) != window && !takeUpDeadline)
@@ -359,9 +367,10 @@ int main(int argc, char *argv[]) {
         const auto *notify = reinterpret_cast<xcb_selection_notify_event_t *>(event);
         if (managerDeadline && notify->selection == a.manager) {
           managerDeadline.reset();
-          if (notify->property != XCB_ATOM_NONE) // saved: it takes over when we leave
+          // Saved: it takes over when we leave. Refused, or "saved" without ever asking for
+          // the text (some desktops' X11 bridges): keep the text here.
+          if (notify->property != XCB_ATOM_NONE && fetched)
             handOffDeadline = Clock::now() + kHandOffTimeout;
-          // else it refused: keep the text here
         } else if (giveBackDeadline && notify->selection == a.clipboard) {
           const std::optional<std::string> given =
               notify->property == XCB_ATOM_NONE

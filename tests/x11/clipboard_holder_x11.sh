@@ -88,16 +88,18 @@ check "a former owner that goes on running keeps the holder no more than two sec
 check "  and the manager serves the text" within 1 serves '#0000FF'
 kill "$helper_pid" "$manager_pid"
 
-# A manager that says it saved the text and keeps nothing: once nobody has taken the
-# clipboard up, the holder takes it again and keeps the text.
-start_helper "$stub" forgetful
-manager_pid=$helper_pid
-hold '#123456'
-sleep 1.5
-check "beside a manager that keeps nothing, the holder takes the clipboard back" \
-  within 1 serves '#123456'
-check "  and stays" one_holder
-kill "$manager_pid"
+# A manager's word is checked. One that says it saved the text without asking for it kept
+# nothing: the holder stays. One that fetched the text and never takes the clipboard up:
+# the holder takes it back. Either way the text stays pasteable.
+for manager in forgetful careless; do
+  start_helper "$stub" "$manager"
+  manager_pid=$helper_pid
+  hold "#$manager"
+  sleep 1.5
+  check "beside a $manager manager, the holder keeps the text" within 1 serves "#$manager"
+  check "  and stays" one_holder
+  kill "$manager_pid"
+done
 
 # Anyone may send the holder a SelectionClear: only a real new owner ends it.
 hold '#654321'

@@ -3,8 +3,11 @@
 //   clipboard_manager_stub silent   owns CLIPBOARD_MANAGER and never answers
 //   clipboard_manager_stub saving   answers SAVE_TARGETS: fetches the clipboard's text, says
 //                                   it has it, and serves it once the owner has gone
-//   clipboard_manager_stub forgetful says at once that it saved the clipboard, and keeps
-//                                   nothing (as some desktops' X11 bridges do)
+//   clipboard_manager_stub careless fetches the clipboard's text, says it has it, and never
+//                                   takes the clipboard up
+//   clipboard_manager_stub forgetful says at once that it saved the clipboard without asking
+//                                   for it, and keeps nothing (as some desktops' X11 bridges
+//                                   do)
 //   clipboard_manager_stub owner    no manager: a program that owns the clipboard and goes on
 //                                   running after it has lost it; prints its window's id
 //   clipboard_manager_stub clear    no manager: tells the clipboard's owner it has lost the
@@ -66,7 +69,8 @@ std::string FetchClipboard(xcb_atom_t clipboard, xcb_atom_t utf8, xcb_atom_t pro
 
 int main(int argc, char *argv[]) {
   const char *mode = argc > 1 ? argv[1] : "silent";
-  const bool saving = std::strcmp(mode, "saving") == 0;
+  const bool careless = std::strcmp(mode, "careless") == 0;
+  const bool saving = careless || std::strcmp(mode, "saving") == 0;
   const bool forgetful = std::strcmp(mode, "forgetful") == 0;
   int screenNumber = 0;
   c = xcb_connect(nullptr, &screenNumber);
@@ -128,7 +132,7 @@ int main(int argc, char *argv[]) {
           continue; // silent: the requestor waits in vain
         saved = FetchClipboard(clipboard, utf8, stubText, request.time);
         Notify(request, saved.empty() ? xcb_atom_t(XCB_ATOM_NONE) : request.property);
-        waitingForOwnerToGo = !saved.empty();
+        waitingForOwnerToGo = !saved.empty() && !careless;
       } else if (request.selection == clipboard && request.target == utf8) {
         xcb_change_property(c, XCB_PROP_MODE_REPLACE, request.requestor, request.property, utf8,
                             8, static_cast<std::uint32_t>(saved.size()), saved.data());
