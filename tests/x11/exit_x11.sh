@@ -142,26 +142,21 @@ rm -rf "$bare"
 kill "$manager_pid"
 forget_clipboard
 
-# A manager that answers takes the code over, as it does for every program.
-start_manager saving
-copy_then_end "$pigmora"
-check "beside a clipboard manager that answers the program ends within 1.5 s" [ "$ms" -lt 1500 ]
-sleep 1
-check "  the manager serves the code" [ "$(clipboard)" = "#FFFFFF" ]
-check "  and no holder stays" [ "$(holders)" -eq 0 ]
-kill "$manager_pid"
-forget_clipboard
-
-# A manager that says it saved the code and keeps nothing (some desktops' X11 bridges): the
-# holder finds nobody serving the clipboard and keeps the code itself.
-start_manager forgetful
-copy_then_end "$pigmora"
-check "beside a manager that keeps nothing the program ends within 1.5 s" [ "$ms" -lt 1500 ]
-sleep 2
-check "  and the code is still pasted 2 s later" [ "$(clipboard)" = "#FFFFFF" ]
-check "  from the holder" [ "$(holders)" -eq 1 ]
-kill "$manager_pid"
-forget_clipboard
+# Beside a manager that answers, the program ends at once and the code stays pasteable: a
+# manager that saves it takes it over, as it does for every program; one that says it saved
+# the code and keeps nothing (some desktops' X11 bridges) leaves it to the holder.
+for row in "saving:0:the manager serves the code" \
+  "forgetful:1:the holder keeps the code"; do
+  IFS=: read -r manager holders_left what <<<"$row"
+  start_manager "$manager"
+  copy_then_end "$pigmora"
+  check "beside a $manager clipboard manager the program ends within 1.5 s" [ "$ms" -lt 1500 ]
+  sleep 2
+  check "  $what, pasted 2 s later" [ "$(clipboard)" = "#FFFFFF" ]
+  check "  with $holders_left holder running" [ "$(holders)" -eq "$holders_left" ]
+  kill "$manager_pid"
+  forget_clipboard
+done
 
 # The window manager's close request ends the program also while a tooltip shows.
 close_under_tooltip() { # x y: client position of a control with a tooltip
