@@ -100,13 +100,14 @@ bool aclLetsOthersWrite(const char *path, bool followLink) {
 }
 
 // Belongs to root or the user, and nobody else may write to it, by its mode or its ACL
-// (read at aclPath). A folder writable by all passes only when root owns it and it keeps
-// others' entries apart (/tmp); one writable by the user's own group when that group is the
-// user's private one.
+// (read at aclPath). A folder writable by all passes only when it keeps others' entries
+// apart (sticky, as /tmp): then no one but its owner, root or the user can rename or remove
+// what the user put there. One writable by the user's own group passes when that group is
+// the user's private one.
 bool onlyTheUserCanChange(const struct stat &info, const char *aclPath, bool followLink) {
   if (info.st_uid != 0 && info.st_uid != getuid())
     return false;
-  if (S_ISDIR(info.st_mode) && info.st_uid == 0 && (info.st_mode & S_ISVTX))
+  if (S_ISDIR(info.st_mode) && (info.st_mode & S_ISVTX))
     return true;
   if ((info.st_mode & S_IWOTH) ||
       ((info.st_mode & S_IWGRP) && !(info.st_gid == getgid() && groupIsPrivate())))

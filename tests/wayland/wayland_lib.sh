@@ -33,7 +33,24 @@ enter_private_world() { # "$0" "$@"
     exec unshare "${how[@]}" env PIGMORA_PRIVATE_WORLD=mounts bash "$@"
     ;;
   mounts)
+    # The checks' own files may lie under /tmp (a clone there): each top entry of /tmp that
+    # holds one is put back into the fresh /tmp, reached through a descriptor of the old one.
+    local path top tops=()
+    for path in "$@"; do
+      path=$(readlink -f "$path") || continue
+      [[ $path == /tmp/?* ]] || continue
+      top=${path#/tmp/}
+      top=${top%%/*}
+      [[ " ${tops[*]} " == *" $top "* ]] || tops+=("$top")
+    done
+    exec 9</tmp
     mount -t tmpfs -o mode=1777 tmpfs /tmp
+    for top in "${tops[@]}"; do
+      if [ -d "/proc/self/fd/9/$top" ]; then mkdir "/tmp/$top"; else touch "/tmp/$top"; fi
+      # Not canonicalised: the descriptor's link reads /tmp, which is now the fresh one.
+      mount --no-canonicalize --bind "/proc/self/fd/9/$top" "/tmp/$top"
+    done
+    exec 9<&-
     mkdir -m 1777 /tmp/.X11-unix
     exec unshare --map-user=65534 --map-group=65534 env PIGMORA_PRIVATE_WORLD=user bash "$@"
     ;;

@@ -85,6 +85,7 @@ accepted=(
   'true # a prefix that the user alone may change'
   'setfacl -d -m u:nobody:rwx "$lib" # a prefix whose libexec folder has a default ACL, which concerns only files made later'
   'setfacl -m u:nobody:rx "$lib" "$lib/pigmora-clipboard" # a prefix whose ACLs let another user read only'
+  'chmod 1777 "$work" # a prefix in a folder that all may write to but that keeps their entries apart, as /tmp'
 )
 for row in "${accepted[@]}"; do
   fresh_install
