@@ -325,19 +325,19 @@ int main(int argc, char *argv[]) {
   bool ownerGone = expected == 0 || !WatchDestruction(c, expected);
 
   // A clipboard manager keeps copies after their programs end: offer it the text, and leave
-  // it the clipboard once it confirms.
+  // it the clipboard once it confirms, having asked for the text.
   std::optional<Clock::time_point> managerDeadline, handOffDeadline;
+  bool fetched = false; // the manager has asked for the text since it was offered it
   if (SelectionOwner(c, a.manager) != XCB_WINDOW_NONE) {
     xcb_convert_selection(c, window, a.manager, a.saveTargets, a.saved, owned);
     xcb_flush(c);
     managerDeadline = Clock::now() + kManagerTimeout;
   }
 
-  // After leaving the clipboard to a manager: who took it up and when it was asked for the
-  // text back. A manager that says it saved the text may keep nothing (some desktops' X11
-  // bridges answer at once and forget): then the holder takes the clipboard again.
+  // After leaving the clipboard to a manager that fetched the text: who took it up and when
+  // it was asked for the text back. One that never takes it up, or cannot give the text
+  // back, has lost it: then the holder takes the clipboard again.
   std::optional<Clock::time_point> takeUpDeadline, giveBackDeadline;
-  bool fetched = false; // the manager has asked for the text since it was offered it
   xcb_window_t takenBy = XCB_WINDOW_NONE;
   const auto takeBack = [&](xcb_window_t expectedOwner) {
     takeUpDeadline.reset();

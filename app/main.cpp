@@ -10,28 +10,35 @@
 #include <xcb/xcb.h>
 
 #include <cstdio>
+#include <memory>
+#include <optional>
 
 namespace {
 
-// On X11, whether the display opens; says which one did not. The toolkit would abort instead,
-// with lines about platform plugins that do not tell a user what is wrong.
-bool x11DisplayOpens() {
+struct XcbDisconnect {
+  void operator()(xcb_connection_t *c) const { xcb_disconnect(c); }
+};
+using X11Probe = std::unique_ptr<xcb_connection_t, XcbDisconnect>;
+
+// On X11, the display opened to see that it opens; says which one did not (the toolkit would
+// abort instead, with lines about platform plugins that do not tell a user what is wrong).
+// Held until the toolkit has its own connection: a server that resets when its last client
+// leaves would otherwise reset between the two, and the toolkit's could be dropped.
+std::optional<X11Probe> probeX11Display() {
   const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
   const bool x11 = platform.isEmpty() ? qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
                                       : platform == "xcb" || platform.startsWith("xcb:");
   if (!x11)
-    return true;
+    return X11Probe();
   const QByteArray display = qgetenv("DISPLAY");
-  xcb_connection_t *c = xcb_connect(display.isEmpty() ? nullptr : display.constData(), nullptr);
-  const bool opened = !xcb_connection_has_error(c);
-  xcb_disconnect(c);
-  if (opened)
-    return true;
+  X11Probe c(xcb_connect(display.isEmpty() ? nullptr : display.constData(), nullptr));
+  if (!xcb_connection_has_error(c.get()))
+    return c;
   if (display.isEmpty())
     std::fputs("pigmora: no display (DISPLAY is not set)\n", stderr);
   else
     std::fprintf(stderr, "pigmora: cannot open the display \"%s\"\n", display.constData());
-  return false;
+  return std::nullopt;
 }
 
 } // namespace
@@ -42,7 +49,8 @@ int main(int argc, char *argv[]) {
   if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
       !qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
     qputenv("QT_QPA_PLATFORM", "xcb");
-  if (!x11DisplayOpens())
+  std::optional<X11Probe> probe = probeX11Display();
+  if (!probe)
     return 1;
 
   // Every argument is the user's and only sets the gamma: the toolkit sees none of them, so
@@ -51,6 +59,7 @@ int main(int argc, char *argv[]) {
   const int argumentCount = argc - 1;
   int toolkitArgc = argc > 0 ? 1 : 0;
   QApplication app(toolkitArgc, argv);
+  probe.reset();
   QApplication::setApplicationName(QStringLiteral("Pigmora."));
   turnOffStylePixmapCache();
   QApplication::setDesktopFileName(QStringLiteral("org.example.Pigmora"));

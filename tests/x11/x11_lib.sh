@@ -197,36 +197,35 @@ start_helper() { # command...
 # window manager.
 request_close() { wmctrl -i -c "$1"; }
 
-# True while a tooltip (a mapped override-redirect window) shows on the screen.
-tooltip_up() {
+# Each tooltip (a mapped override-redirect window) on the screen, as "x y width height".
+tooltips() {
   local w info
   for w in $(xwininfo -root -children | awk '/^ +0x/ {print $1}'); do
     info=$(xwininfo -id "$w" 2>/dev/null)
     [[ $info == *"Map State: IsViewable"* && $info == *"Override Redirect State: yes"* ]] &&
-      return 0
+      awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
+        /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}' <<<"$info"
   done
-  return 1
+  return 0
 }
+
+# True while a tooltip shows on the screen.
+tooltip_up() { [ -n "$(tooltips)" ]; }
 
 # True once a tooltip shows beside the pointer (its edge within 48 px) after the pointer has
 # come to rest at x, y (screen), within 4 s. The pointer first leaves for the screen's corner
 # and any tooltip shown before goes, so that an earlier one is not taken for this one.
 hover_shows_tooltip() { # x y
-  local w info tx ty tw th dx dy
+  local tx ty tw th dx dy
   xdotool mousemove 1 1
   for _ in $(seq 40); do tooltip_up || break; sleep 0.05; done
   xdotool mousemove "$1" "$2"
   for _ in $(seq 80); do
-    for w in $(xwininfo -root -children | awk '/^ +0x/ {print $1}'); do
-      info=$(xwininfo -id "$w" 2>/dev/null)
-      [[ $info == *"Map State: IsViewable"* && $info == *"Override Redirect State: yes"* ]] ||
-        continue
-      read -r tx ty tw th < <(awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
-        /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}' <<<"$info")
+    while read -r tx ty tw th; do
       dx=$((tx > $1 ? tx - $1 : ($1 > tx + tw ? $1 - tx - tw : 0)))
       dy=$((ty > $2 ? ty - $2 : ($2 > ty + th ? $2 - ty - th : 0)))
       ((dx < 48 && dy < 48)) && return 0
-    done
+    done < <(tooltips)
     sleep 0.05
   done
   return 1

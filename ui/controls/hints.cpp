@@ -8,36 +8,59 @@
 #include <QGuiApplication>
 #include <QHelpEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QToolTip>
 
 namespace {
 
 // A caption that lets the pointer through never gets the hover itself: whatever lies
-// beneath it (the slider, the tab frame) does. This answers that hover with the caption's
-// hint whenever it falls on the caption.
-class HintThroughCaption : public QObject {
+// beneath it (the slider, the tab frame) does. One watcher per parent answers that hover
+// with the hint of the caption it falls on, so that each event there is looked at once,
+// however many captions the parent holds.
+class CaptionHints : public QObject {
 public:
-  explicit HintThroughCaption(QWidget *caption) : QObject(caption), caption_(caption) {}
+  // The parent's watcher, made and set to watch the parent and its controls on first use.
+  static CaptionHints *of(QWidget *parent) {
+    if (QObject *hints =
+            parent->findChild<QObject *>(QLatin1String(kName), Qt::FindDirectChildrenOnly))
+      return static_cast<CaptionHints *>(hints);
+    auto *hints = new CaptionHints(parent);
+    parent->installEventFilter(hints);
+    for (QWidget *child : parent->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+      child->installEventFilter(hints);
+    return hints;
+  }
+
+  void add(QWidget *caption) { captions_.append(caption); }
 
 protected:
   bool eventFilter(QObject *watched, QEvent *event) override {
-    if (event->type() != QEvent::ToolTip || !caption_->isVisible() ||
-        caption_->toolTip().isEmpty())
+    if (event->type() != QEvent::ToolTip)
       return false;
     const QPoint global = static_cast<QHelpEvent *>(event)->globalPos();
-    if (!caption_->rect().contains(caption_->mapFromGlobal(global)))
-      return false;
-    // The hint goes once the pointer leaves the caption, as any control's does.
-    auto *beneath = static_cast<QWidget *>(watched);
-    const QWidget *window = caption_->window();
-    const QRect area(beneath->mapFrom(window, caption_->mapTo(window, QPoint(0, 0))),
-                     caption_->size());
-    QToolTip::showText(global, caption_->toolTip(), beneath, area);
-    return true;
+    for (QWidget *caption : captions_) {
+      if (!caption || !caption->isVisible() || caption->toolTip().isEmpty() ||
+          !caption->rect().contains(caption->mapFromGlobal(global)))
+        continue;
+      // The hint goes once the pointer leaves the caption, as any control's does.
+      auto *beneath = static_cast<QWidget *>(watched);
+      const QWidget *window = caption->window();
+      const QRect area(beneath->mapFrom(window, caption->mapTo(window, QPoint(0, 0))),
+                       caption->size());
+      QToolTip::showText(global, caption->toolTip(), beneath, area);
+      return true;
+    }
+    return false;
   }
 
 private:
-  QWidget *caption_;
+  static constexpr const char *kName = "pigmoraCaptionHints";
+
+  explicit CaptionHints(QWidget *parent) : QObject(parent) {
+    setObjectName(QLatin1String(kName));
+  }
+
+  QList<QPointer<QWidget>> captions_;
 };
 
 void followProgramState(QWidget *window, Qt::ApplicationState state) {
@@ -60,12 +83,7 @@ void setHint(QWidget *widget, const QString &hint) {
 
 void letPressesThrough(QWidget *caption) {
   caption->setAttribute(Qt::WA_TransparentForMouseEvents);
-  auto *hint = new HintThroughCaption(caption);
-  QWidget *parent = caption->parentWidget();
-  parent->installEventFilter(hint);
-  for (QWidget *sibling : parent->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-    if (sibling != caption)
-      sibling->installEventFilter(hint);
+  CaptionHints::of(caption->parentWidget())->add(caption);
 }
 
 void showHintsWhileProgramActive(QWidget *window) {
