@@ -22,19 +22,24 @@ using X11Probe = std::unique_ptr<xcb_connection_t, XcbDisconnect>;
 
 // On X11, the display opened to see that it opens; says which one did not (the toolkit would
 // abort instead, with lines about platform plugins that do not tell a user what is wrong).
+// Unless another platform is asked for, the program runs on X11 only, on Wayland desktops
+// through Xwayland.
 // Held until the toolkit has its own connection: a server that resets when its last client
 // leaves would otherwise reset between the two, and the toolkit's could be dropped.
 std::optional<X11Probe> probeX11Display() {
   const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-  const bool x11 = platform.isEmpty() ? qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
-                                      : platform == "xcb" || platform.startsWith("xcb:");
+  const bool x11 = platform.isEmpty() || platform == "xcb" || platform.startsWith("xcb:");
   if (!x11)
     return X11Probe();
   const QByteArray display = qgetenv("DISPLAY");
   X11Probe c(xcb_connect(display.isEmpty() ? nullptr : display.constData(), nullptr));
   if (!xcb_connection_has_error(c.get()))
     return c;
-  if (display.isEmpty())
+  if (display.isEmpty() && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+    std::fputs("pigmora: runs on an X display (Xwayland on Wayland desktops), and DISPLAY is "
+               "not set\n",
+               stderr);
+  else if (display.isEmpty())
     std::fputs("pigmora: no display (DISPLAY is not set)\n", stderr);
   else
     std::fprintf(stderr, "pigmora: cannot open the display \"%s\"\n", display.constData());

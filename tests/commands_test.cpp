@@ -526,9 +526,9 @@ private slots:
     QTRY_VERIFY(code() != random);
   }
 
-  // Alt with a key is an access-key chord: one that names no button types nothing into the
-  // field and leaves the colour as it was.
-  void altChordsThatNameNoAccessKeyTypeNothing_data() {
+  // Alt with a key is an access-key chord, Super with a key the desktop's: one that names no
+  // button types nothing into the field and leaves the colour as it was.
+  void chordsThatNameNoAccessKeyTypeNothing_data() {
     QTest::addColumn<int>("tab");
     QTest::addColumn<int>("field"); // 0..2 a row, 3 the gamma field
     QTest::addColumn<int>("key");
@@ -545,9 +545,14 @@ private slots:
         << QString();
     QTest::newRow("gamma 2, Alt+1")
         << kHsv << 3 << int(Qt::Key_1) << alt << QString("1") << QString("2");
+    const int super = Qt::MetaModifier;
+    QTest::newRow("HSV H, Super+R")
+        << kHsv << 0 << int(Qt::Key_R) << super << QString("r") << QString();
+    QTest::newRow("RGB G, Super+7")
+        << kRgb << 1 << int(Qt::Key_7) << super << QString("7") << QString();
   }
 
-  void altChordsThatNameNoAccessKeyTypeNothing() {
+  void chordsThatNameNoAccessKeyTypeNothing() {
     QFETCH(int, tab);
     QFETCH(int, field);
     QFETCH(int, key);
@@ -676,6 +681,122 @@ private slots:
   }
 
   // The palette.
+
+  // A held key acts once, in the window where it went down. The palette chooses on the
+  // release of a press, never on a repeat; End held in the palette or the sample window
+  // closes only that window, and none of its repeats acts in the main window, where a fresh
+  // End still ends the program. Keys go to the native window, as the window system sends
+  // them, repeats marked as the toolkit marks them.
+  void heldKeysActOnceInTheirWindow_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("chosen"); // the code afterwards
+    QTest::newRow("palette, 5 held: teal, once") << "palette" << int(Qt::Key_5) << "#008080";
+    QTest::newRow("palette, End held: closes alone")
+        << "palette" << int(Qt::Key_End) << "#010203";
+    QTest::newRow("sample, End held: closes alone")
+        << "sample" << int(Qt::Key_End) << "#010203";
+  }
+
+  void heldKeysActOnceInTheirWindow() {
+    QFETCH(QString, window);
+    QFETCH(int, key);
+    QFETCH(QString, chosen);
+
+    const QString text = key == Qt::Key_5 ? QStringLiteral("5") : QString();
+    const auto hold = [&](QWindow *in, int repeats) {
+      QTest::simulateEvent(in, true, key, Qt::NoModifier, text, false);
+      for (int i = 0; i < repeats && in->isVisible(); ++i) {
+        QTest::simulateEvent(in, false, key, Qt::NoModifier, text, true);
+        QTest::simulateEvent(in, true, key, Qt::NoModifier, text, true);
+      }
+    };
+    // The repeats that would follow a window that has closed, then the release.
+    const auto repeatInMainWindow = [&] {
+      for (int i = 0; i < 3; ++i) {
+        QTest::simulateEvent(form->windowHandle(), false, key, Qt::NoModifier, text, true);
+        QTest::simulateEvent(form->windowHandle(), true, key, Qt::NoModifier, text, true);
+      }
+      QTest::simulateEvent(form->windowHandle(), false, key, Qt::NoModifier, text, false);
+    };
+
+    selectTab(kRgb);
+    form->setColour(1, 2, 3);
+    press(Qt::Key_C, Qt::ControlModifier); // the keyboard goes to the R field
+    if (window == "palette") {
+      bool openAfterRepeats = false;
+      whenModal([&](QWidget *modal) {
+        auto *palette = qobject_cast<PaletteWindow *>(modal);
+        palette->activateWindow();
+        (void)QTest::qWaitForWindowActive(palette);
+        QWindow *handle = palette->windowHandle();
+        hold(handle, 3);
+        openAfterRepeats = palette->isVisible();
+        if (openAfterRepeats) // the release chooses
+          QTest::simulateEvent(handle, false, key, Qt::NoModifier, text, false);
+      });
+      press(Qt::Key_W, Qt::ShiftModifier);
+      QCOMPARE(openAfterRepeats, key != Qt::Key_End);
+    } else {
+      press(Qt::Key_S, Qt::ShiftModifier);
+      activate(sample.get());
+      hold(sample->windowHandle(), 3);
+      QVERIFY(!sample->isVisible());
+    }
+    activate(form.get());
+    repeatInMainWindow();
+    QCOMPARE(code(), chosen);
+    QCOMPARE(form->rowFields[0]->text(), chosen == "#008080" ? QString("0") : QString("1"));
+    QCOMPARE(terminated, 0);
+    QTest::simulateEvent(form->windowHandle(), true, key, Qt::NoModifier, text, false);
+    QCOMPARE(terminated, key == Qt::Key_End ? 1 : 0); // a fresh press acts as always
+  }
+
+  // Shift+F10 opens the window's menu as the Menu key does, and the focus stays where it
+  // was; where a window has no menu it does nothing.
+  void shiftF10OpensTheMenu_data() {
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("in a field") << "field";
+    QTest::newRow("on a button") << "button";
+    QTest::newRow("on the tabs") << "tabs";
+  }
+
+  void shiftF10OpensTheMenu() {
+    QFETCH(QString, focus);
+    focusOn(focus);
+    QWidget *before = focused();
+    QWidget *opened = nullptr;
+    whenModal([&opened](QWidget *popup) {
+      opened = popup;
+      popup->close();
+    });
+    QTest::keyClick(form->windowHandle(), Qt::Key_F10, Qt::ShiftModifier);
+    QTRY_VERIFY(opened != nullptr);
+    QCOMPARE(opened, form->commandMenu);
+    QCOMPARE(focused(), before);
+    QTest::keyClick(form->windowHandle(), Qt::Key_F10); // F10 alone opens nothing
+    QTest::qWait(50);
+    QVERIFY(!QApplication::activePopupWidget());
+  }
+
+  void shiftF10InThePaletteOpensItsCloseMenu() {
+    QString entry;
+    whenModal([this, &entry](QWidget *modal) {
+      auto *palette = qobject_cast<PaletteWindow *>(modal);
+      palette->activateWindow();
+      (void)QTest::qWaitForWindowActive(palette);
+      whenModal([&entry](QWidget *popup) {
+        if (auto *menu = qobject_cast<QMenu *>(popup))
+          entry = menu->actions().value(0)->text();
+        popup->close();
+      });
+      QTest::keyClick(palette->windowHandle(), Qt::Key_F10, Qt::ShiftModifier);
+      QTRY_VERIFY(!entry.isEmpty());
+      palette->closeWithoutChoosing();
+    });
+    press(Qt::Key_W, Qt::ShiftModifier);
+    QCOMPARE(entry, QStringLiteral("&Close"));
+  }
 
   void paletteKeys_data() {
     QTest::addColumn<int>("key");

@@ -2,15 +2,21 @@
 // fault points at the control rather than at a whole window.
 #include "access_keys.h"
 #include "edit_field.h"
+#include "grab_picker.h"
+#include "paging_slider.h"
 #include "spin_arrows.h"
 #include "window_driver.h"
 #include "window_mouse.h"
+#include "window_placement.h"
 
+#include <QCursor>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTest>
 #include <QToolButton>
 
@@ -273,6 +279,114 @@ private slots:
     QCOMPARE(window.pos() - start, movedBy);
     QCOMPARE(drag.asked, asked);
     sendMouse(surface, QEvent::MouseButtonRelease, pressedAt, held, Qt::NoButton);
+  }
+
+  // --- Paging slider ---
+
+  // A press anywhere in the slider's box pages toward it, above or below the thin groove as
+  // on it; a press level with the handle pages nowhere.
+  void sliderPagesTowardAPressAnywhereInItsBox_data() {
+    QTest::addColumn<int>("x"); // -1: level with the handle
+    QTest::addColumn<int>("y");
+    QTest::addColumn<int>("value");
+    QTest::newRow("right, top edge") << 250 << 0 << 110;
+    QTest::newRow("right, 8 px above the groove") << 250 << -8 << 110;
+    QTest::newRow("right, on the groove") << 250 << 1000 << 110;
+    QTest::newRow("right, bottom edge") << 250 << 31 << 110;
+    QTest::newRow("left, top edge") << 4 << 0 << 90;
+    QTest::newRow("left, among the ticks") << 4 << 28 << 90;
+    QTest::newRow("level with the handle, top edge") << -1 << 0 << 100;
+  }
+
+  void sliderPagesTowardAPressAnywhereInItsBox() {
+    QFETCH(int, x);
+    QFETCH(int, y);
+    QFETCH(int, value);
+    QWidget window;
+    auto *slider = new PagingSlider(Qt::Horizontal, &window);
+    slider->setGeometry(0, 0, 276, 32);
+    slider->setRange(0, 255);
+    slider->setPageStep(10);
+    slider->setTickPosition(QSlider::TicksBelow);
+    slider->setValue(100);
+    window.resize(300, 40);
+    QStyleOptionSlider option;
+    option.initFrom(slider);
+    option.orientation = Qt::Horizontal;
+    option.minimum = 0;
+    option.maximum = 255;
+    option.sliderPosition = option.sliderValue = 100;
+    option.tickPosition = QSlider::TicksBelow;
+    option.subControls = QStyle::SC_All;
+    const QRect groove = slider->style()->subControlRect(QStyle::CC_Slider, &option,
+                                                         QStyle::SC_SliderGroove, slider);
+    const QRect handle = slider->style()->subControlRect(QStyle::CC_Slider, &option,
+                                                         QStyle::SC_SliderHandle, slider);
+    if (x < 0)
+      x = handle.center().x();
+    if (y == 1000)
+      y = groove.center().y();
+    else if (y < 0)
+      y = groove.top() + y;
+    QTest::mousePress(slider, Qt::LeftButton, {}, QPoint(x, y));
+    QCOMPARE(slider->value(), value);
+    QTest::mouseRelease(slider, Qt::LeftButton, {}, QPoint(x, y));
+    QCOMPARE(slider->value(), value);
+  }
+
+  // --- Pointer placement ---
+
+  // The pointer goes where a hidden window asks to be, then after every move the window
+  // manager makes once the window shows; a move before that is the window's own asking and
+  // is not followed.
+  void pointerFollowsOnlyMovesAfterTheWindowShows() {
+    QWidget window;
+    window.setGeometry(100, 100, 200, 100);
+    const QPoint point(20, 10);
+    QCursor::setPos(5, 5);
+    placePointerOn(&window, point);
+    QCOMPARE(QCursor::pos(), QPoint(120, 110));
+    QMoveEvent early(QPoint(0, 0), QPoint(100, 100));
+    QApplication::sendEvent(&window, &early);
+    QCOMPARE(QCursor::pos(), QPoint(120, 110));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    for (const QPoint &place : {QPoint(400, 200), QPoint(0, 0), QPoint(500, 250)}) {
+      window.move(place);
+      QTRY_COMPARE(QCursor::pos(), window.mapToGlobal(point));
+    }
+  }
+
+  // --- Screen colours ---
+
+  // A channel of a pixel, read through its mask, rounded to the nearest 8-bit value.
+  void pixelChannelsReadExactlyAtEveryDepth_data() {
+    QTest::addColumn<uint>("pixel");
+    QTest::addColumn<uint>("mask");
+    QTest::addColumn<int>("channel");
+    // 16 bits: red 5, green 6, blue 5.
+    QTest::newRow("16-bit red 31") << 0xF800u << 0xF800u << 255;
+    QTest::newRow("16-bit red 3") << (3u << 11) << 0xF800u << 25;
+    QTest::newRow("16-bit green 13") << (13u << 5) << 0x07E0u << 53;
+    QTest::newRow("16-bit green 63") << 0x07E0u << 0x07E0u << 255;
+    QTest::newRow("16-bit blue 0") << 0xFFE0u << 0x001Fu << 0;
+    // 24 bits: eight a channel, as they are.
+    QTest::newRow("24-bit green 0x34") << 0x123456u << 0x00FF00u << 0x34;
+    QTest::newRow("24-bit blue 0x56") << 0x123456u << 0x0000FFu << 0x56;
+    // 30 bits: ten a channel. 0x48 of 1023 is 17.94, so 18 (#12), not 17.
+    QTest::newRow("30-bit red 0x048") << (0x048u << 20) << 0x3FF00000u << 0x12;
+    QTest::newRow("30-bit green 0x0D0") << (0x0D0u << 10) << 0x000FFC00u << 0x34;
+    QTest::newRow("30-bit blue 0x159") << 0x159u << 0x000003FFu << 0x56;
+    QTest::newRow("30-bit blue 1023") << 0x3FFu << 0x3FFu << 255;
+    QTest::newRow("30-bit blue 3") << 3u << 0x3FFu << 1;
+    QTest::newRow("no mask") << 0xFFFFFFu << 0u << 0;
+  }
+
+  void pixelChannelsReadExactlyAtEveryDepth() {
+    QFETCH(uint, pixel);
+    QFETCH(uint, mask);
+    QFETCH(int, channel);
+    QCOMPARE(channelOfPixel(pixel, mask), channel);
   }
 };
 

@@ -3,9 +3,11 @@
 #include "about.h"
 #include "access_keys.h"
 #include "edit_field.h"
+#include "held_keys.h"
 #include "hints.h"
 #include "hue_strip.h"
 #include "look.h"
+#include "paging_slider.h"
 #include "palette_window.h"
 #include "parse_integer.h"
 #include "preview.h"
@@ -70,7 +72,7 @@ const char *const kCopyHint = "クリップボードへコピー";
 QString utf8(const char *text) { return QString::fromUtf8(text); }
 
 QSlider *makeSlider(QWidget *parent, QRect place, int maximum, int tickInterval) {
-  auto *slider = new QSlider(Qt::Horizontal, parent);
+  auto *slider = new PagingSlider(Qt::Horizontal, parent);
   slider->setGeometry(place);
   slider->setRange(0, maximum);
   slider->setTickPosition(QSlider::TicksBelow);
@@ -115,6 +117,7 @@ MainWindow::MainWindow(int argumentCount, QWidget *parent)
   setBackgroundRole(QPalette::Button);
   setAutoFillBackground(true);
   showHintsWhileProgramActive(this);
+  keepHeldKeysInTheirWindow();
   requestFrameMargins(this); // answered while the controls are built
   createControls();
   createCommands();

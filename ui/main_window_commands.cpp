@@ -69,7 +69,7 @@ void MainWindow::createCommands() {
   }
   commandKeys_ = new CommandKeys(keys, this);
   commandKeys_->watch(this);
-  RightPressOpensMenu::install(this);
+  MenuRequests::install(this);
   // Every control shows the window's menu, the fields too.
   for (QWidget *child : findChildren<QWidget *>())
     child->setContextMenuPolicy(Qt::NoContextMenu);

@@ -78,7 +78,7 @@ PaletteWindow::PaletteWindow(QWidget *mainWindow)
   addActions({closeAction, closeKeyAction});
   connect(closeAction, &QAction::triggered, this, &PaletteWindow::closeWithoutChoosing);
   connect(closeKeyAction, &QAction::triggered, this, &PaletteWindow::closeWithoutChoosing);
-  RightPressOpensMenu::install(this);
+  MenuRequests::install(this);
 
   paintAndPlace(mainWindow);
 }

@@ -107,7 +107,7 @@ SampleWindow::SampleWindow(ColourEditor &editor)
   connect(copyAction, &QAction::triggered, this, &SampleWindow::copyBodyTag);
   connect(closeAction, &QAction::triggered, this, &SampleWindow::hideRememberingPlace);
   connect(drag_, &WindowDrag::pressed, this, &SampleWindow::pressOnBackdrop);
-  RightPressOpensMenu::install(this);
+  MenuRequests::install(this);
   connect(targetIds_, &QButtonGroup::idToggled, this, [this](int, bool checked) {
     if (checked)
       selectTarget();

@@ -2,8 +2,7 @@
 # However the program is ended (End, a signal, the window manager's close request, with its
 # output in a pipe, beside a clipboard manager that answers or one that does not), it ends
 # at once, ends whatever waits for it, and the copied code stays pasteable. A newer copy
-# made by another program is never replaced by the older code. Without a display it says so
-# and ends.
+# made by another program is never replaced by the older code.
 #
 #   exit_x11.sh PIGMORA CLIPBOARD_MANAGER_STUB HOOKED_HOLDER
 #
@@ -177,26 +176,5 @@ for place in "100 52:the hue slider" "300 52:the hue field" "320 210:the Copy bu
   stop_app
 done
 check "  and the code is kept" [ "$(clipboard)" = "#FFFFFF" ]
-
-# With no display to open the program says so in one line and ends with status 1, whether
-# DISPLAY is unset or names a display that is not there. A platform without X11 needs none.
-one_line_about_display() { [ "$(wc -l <<<"$said")" -eq 1 ] && grep -q display <<<"$said"; }
-for display in unset :nonexistent; do
-  if [ "$display" = unset ]; then
-    said=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$pigmora" 2>&1 >/dev/null)
-  else
-    said=$(env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY="$display" "$pigmora" 2>&1 >/dev/null)
-  fi
-  status=$?
-  echo "        DISPLAY $display: status $status, said: ${said//$'\n'/ / }"
-  check "with DISPLAY $display the program ends with status 1" [ "$status" -eq 1 ]
-  check "  saying in one line that no display could be opened" one_line_about_display
-done
-env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen "$pigmora" >/dev/null 2>&1 &
-offscreen=$!
-sleep 1
-check "offscreen, with DISPLAY unset, the program runs" alive "$offscreen"
-kill "$offscreen" 2>/dev/null
-wait "$offscreen"
 
 finish

@@ -20,9 +20,10 @@ void EditField::focusOutEvent(QFocusEvent *event) {
 
 void EditField::keyPressEvent(QKeyEvent *event) {
   // A chord that names an access key has pressed its button before the field sees it; one
-  // that names none types nothing and edits nothing. AltGr on X11 is no Alt: what it types
-  // on international layouts still arrives without the modifier.
-  if (event->modifiers() & Qt::AltModifier) {
+  // that names none types nothing and edits nothing. Super chords belong to the desktop and
+  // type nothing either. AltGr on X11 is no Alt: what it types on international layouts
+  // still arrives without the modifier.
+  if (event->modifiers() & (Qt::AltModifier | Qt::MetaModifier)) {
     event->accept();
     return;
   }

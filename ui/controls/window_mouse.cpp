@@ -77,16 +77,16 @@ bool WindowDrag::eventFilter(QObject *, QEvent *event) {
   }
 }
 
-RightPressOpensMenu::RightPressOpensMenu(QWidget *window) : QObject(window), window_(window) {
+MenuRequests::MenuRequests(QWidget *window) : QObject(window), window_(window) {
   window->installEventFilter(this); // to learn when its native window is made anew
 }
 
-void RightPressOpensMenu::install(QWidget *window) {
-  auto *menu = new RightPressOpensMenu(window);
+void MenuRequests::install(QWidget *window) {
+  auto *menu = new MenuRequests(window);
   menu->watchNativeWindow();
 }
 
-void RightPressOpensMenu::watchNativeWindow() {
+void MenuRequests::watchNativeWindow() {
   QWindow *handle = window_->windowHandle();
   if (!handle || handle == watched_)
     return;
@@ -94,12 +94,14 @@ void RightPressOpensMenu::watchNativeWindow() {
   watched_ = handle;
 }
 
-bool RightPressOpensMenu::eventFilter(QObject *watched, QEvent *event) {
+bool MenuRequests::eventFilter(QObject *watched, QEvent *event) {
   if (watched == window_) {
     if (event->type() == QEvent::WinIdChange)
       watchNativeWindow();
     return false;
   }
+  if (event->type() == QEvent::KeyPress)
+    return openByKey(static_cast<QKeyEvent *>(event));
   if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick)
     return false;
   const auto *mouse = static_cast<QMouseEvent *>(event);
@@ -114,6 +116,25 @@ bool RightPressOpensMenu::eventFilter(QObject *watched, QEvent *event) {
   // own passes the request on to its parents, up to the window.
   QContextMenuEvent request(QContextMenuEvent::Mouse, target->mapFrom(window_, at),
                             mouse->globalPosition().toPoint(), mouse->modifiers());
+  QCoreApplication::sendEvent(target, &request);
+  return true;
+}
+
+bool MenuRequests::openByKey(const QKeyEvent *key) {
+  // Shift+F10 is the Menu key of keyboards that have none.
+  if (key->key() != Qt::Key_F10 ||
+      (key->modifiers() & ~Qt::KeypadModifier) != Qt::ShiftModifier ||
+      QApplication::activePopupWidget())
+    return false;
+  QWidget *target = window_->focusWidget();
+  if (!target || target->window() != window_)
+    target = window_;
+  // At the text cursor of a field, as the Menu key puts it; elsewhere at the control's middle.
+  const QPoint at = target->testAttribute(Qt::WA_InputMethodEnabled)
+                        ? target->inputMethodQuery(Qt::ImCursorRectangle).toRect().center()
+                        : target->rect().center();
+  QContextMenuEvent request(QContextMenuEvent::Keyboard, at, target->mapToGlobal(at),
+                            key->modifiers());
   QCoreApplication::sendEvent(target, &request);
   return true;
 }

@@ -4,6 +4,7 @@
 #include <QPoint>
 #include <QPointer>
 
+class QKeyEvent;
 class QWidget;
 
 // Moves a borderless window with the pointer. A left press on a watched widget followed by
@@ -47,11 +48,12 @@ private:
   QPoint windowAtPress_; // the window's top-left corner then
 };
 
-// A right press opens the window's context menu without moving the keyboard focus: the
-// control under the pointer gets the menu request but never the press, so that a field
-// being edited is not left, and keeps its text until the user leaves it. The press is
-// taken where the window system delivers it, before the toolkit would focus the control.
-class RightPressOpensMenu : public QObject {
+// A right press, and Shift+F10 as the Menu key does, open the window's context menu
+// without moving the keyboard focus: the control under the pointer (for the key, the
+// focused control) gets the menu request but never the press, so that a field being edited
+// is not left, and keeps its text until the user leaves it. Both are taken where the window
+// system delivers them, before the toolkit would focus the control.
+class MenuRequests : public QObject {
   Q_OBJECT
 
 public:
@@ -62,8 +64,9 @@ protected:
   bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-  explicit RightPressOpensMenu(QWidget *window);
+  explicit MenuRequests(QWidget *window);
   void watchNativeWindow();
+  bool openByKey(const QKeyEvent *key);
 
   QWidget *window_;
   QPointer<QObject> watched_;

@@ -124,16 +124,38 @@ void setStayOnTop(QWidget *window, bool on) {
 
 namespace {
 
-// Follows a hidden window's first move after it shows, with the pointer, then goes. A
-// window manager places a new window within this long of its mapping, or not at all.
+// Follows a hidden window with the pointer from the moment it shows until it has stayed in
+// one place for a while. A window manager places a new window within this long of its
+// mapping, or not at all; under load it may move it more than once on the way.
 constexpr int kPlacementWaitMs = 1000;
 const char *const kFollowerName = "pigmoraPointerFollower";
 
+// Where a top-level window's client origin is on the screen now. On X11 the server is asked:
+// a move can come while the window manager is still framing the window, when the position
+// it carries is not yet the window's place.
+QPoint clientOriginOnScreen(QWidget *window) {
+  if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (xcb_connection_t *c = x11 ? x11->connection() : nullptr) {
+      const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+      Reply<xcb_translate_coordinates_reply_t> origin(xcb_translate_coordinates_reply(
+          c, xcb_translate_coordinates(c, xcb_window_t(window->winId()), root, 0, 0), nullptr));
+      if (origin)
+        return QPoint(origin->dst_x, origin->dst_y) / window->devicePixelRatio();
+    }
+  }
+  return window->mapToGlobal(QPoint(0, 0));
+}
+
 class PointerFollowsPlacement : public QObject {
 public:
-  PointerFollowsPlacement(QWidget *window, QPoint clientPoint)
-      : QObject(window), window_(window), point_(clientPoint) {
+  // placed: where the pointer was put for the place the window asked for.
+  PointerFollowsPlacement(QWidget *window, QPoint clientPoint, QPoint placed)
+      : QObject(window), window_(window), point_(clientPoint), placed_(placed) {
     setObjectName(QString::fromLatin1(kFollowerName));
+    settled_.setSingleShot(true);
+    settled_.setInterval(kPlacementWaitMs);
+    connect(&settled_, &QTimer::timeout, this, &PointerFollowsPlacement::lastLook);
     window->installEventFilter(this);
   }
 
@@ -141,20 +163,33 @@ protected:
   bool eventFilter(QObject *, QEvent *event) override {
     // The move to the asked-for place comes while the window is being shown, before its
     // show event: only a move after that is the window manager's.
-    if (event->type() == QEvent::Show && !waiting_) {
-      waiting_ = true;
-      QTimer::singleShot(kPlacementWaitMs, this, &QObject::deleteLater);
-    } else if (event->type() == QEvent::Move && waiting_) {
-      QCursor::setPos(window_->mapToGlobal(point_));
-      deleteLater();
+    if (event->type() == QEvent::Show && !settled_.isActive()) {
+      settled_.start();
+    } else if (event->type() == QEvent::Move && settled_.isActive()) {
+      follow();
+      settled_.start();
     }
     return false;
   }
 
 private:
+  void follow() {
+    placed_ = clientOriginOnScreen(window_) + point_;
+    QCursor::setPos(placed_);
+  }
+
+  // A last move may have come too late to be seen; the pointer goes after it unless the
+  // user has taken it elsewhere meanwhile.
+  void lastLook() {
+    if (QCursor::pos() == placed_ && clientOriginOnScreen(window_) + point_ != placed_)
+      follow();
+    deleteLater();
+  }
+
   QWidget *window_;
   QPoint point_;
-  bool waiting_ = false;
+  QPoint placed_;
+  QTimer settled_;
 };
 
 } // namespace
@@ -165,8 +200,9 @@ void placePointerOn(QWidget *window, QPoint clientPoint) {
     return;
   }
   // Not framed yet: its client origin is only asked for, until the window manager says.
-  QCursor::setPos(window->geometry().topLeft() + clientPoint);
+  const QPoint placed = window->geometry().topLeft() + clientPoint;
+  QCursor::setPos(placed);
   delete window->findChild<QObject *>(QString::fromLatin1(kFollowerName),
                                       Qt::FindDirectChildrenOnly);
-  new PointerFollowsPlacement(window, clientPoint);
+  new PointerFollowsPlacement(window, clientPoint, placed);
 }

@@ -56,15 +56,17 @@ QPoint logicalOf(QPoint device, QScreen **screenOut) {
   return origin + QPoint(int(std::floor(offset.x())), int(std::floor(offset.y())));
 }
 
-int channelOf(std::uint32_t value, std::uint32_t mask) {
+} // namespace
+
+int channelOfPixel(std::uint32_t pixel, std::uint32_t mask) {
   if (mask == 0)
     return 0;
   const std::uint32_t bits = std::popcount(mask);
-  const std::uint32_t c = (value & mask) >> std::countr_zero(mask);
-  return bits == 8 ? int(c) : int(std::uint64_t(c) * 255 / ((std::uint64_t(1) << bits) - 1));
+  const std::uint64_t c = (pixel & mask) >> std::countr_zero(mask);
+  const std::uint64_t top = (std::uint64_t(1) << bits) - 1;
+  // Rounded to the nearest 8-bit value: truncating would take 1 off most 10-bit channels.
+  return int((c * 255 + top / 2) / top);
 }
-
-} // namespace
 
 GrabPicker::GrabPicker(QObject *parent) : QObject(parent) {
   retry_.setSingleShot(true);
@@ -371,8 +373,8 @@ QImage GrabPicker::read(const QRect &area) const {
         value |= std::uint32_t(p[format_.mostSignificantFirst ? k : bytes - 1 - k])
                  << (8 * (bytes - 1 - k));
       line[x + clip.x() - area.x()] =
-          qRgb(channelOf(value, format_.masks[0]), channelOf(value, format_.masks[1]),
-               channelOf(value, format_.masks[2]));
+          qRgb(channelOfPixel(value, format_.masks[0]), channelOfPixel(value, format_.masks[1]),
+               channelOfPixel(value, format_.masks[2]));
     }
   }
   return image;

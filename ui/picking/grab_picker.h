@@ -83,3 +83,7 @@ private:
   QTimer retry_;
   std::unique_ptr<Magnifier> magnifier_;
 };
+
+// One colour channel of a pixel in the screen's layout, as 0..255: the bits under mask
+// scaled from their own range, so that 5, 6, 8 and 10 bits a channel all read exactly.
+int channelOfPixel(std::uint32_t pixel, std::uint32_t mask);
