@@ -176,4 +176,61 @@ xdotool key End
 sleep 0.5
 check "End in the main window ends the program" not alive "$app_pid"
 
+# Held keys, with the server's key repeat on as on every desktop: a held key acts once, in
+# the window where it went down. The first repeat is the one the toolkit can take for a
+# fresh press; a few rounds give it the chance.
+xset r on
+xset r rate 300 40
+copied_code() { xdotool key --clearmodifiers ctrl+c; sleep 0.2; xclip -o -selection clipboard; }
+hold() { # key, seconds
+  xdotool keydown "$1"
+  sleep "$2"
+  xdotool keyup "$1"
+  sleep 0.3
+}
+palette_open() { xdotool search --onlyvisible --name '^Pigmora\.$' | grep -qvx "$main"; }
+teal=0 ended=0
+for round in 1 2 3; do
+  start_app '^Pigmora\.$' "$pigmora"
+  main=$app_window
+  sleep 0.3
+  xdotool key Right ctrl+c # the RGB tab, the keyboard in the R field
+  xdotool key shift+w
+  within 3 palette_open
+  hold 5 1.4
+  [ "$(copied_code)" = "#008080" ] && teal=$((teal + 1))
+  xdotool key shift+w
+  within 3 palette_open
+  hold End 1.4
+  alive "$app_pid" && ! palette_open && ended=$((ended + 1))
+  stop_app
+done
+check "5 held in the palette chooses teal once, and types nothing after it (3 of 3: $teal)" \
+  [ "$teal" -eq 3 ]
+check "End held in the palette closes only the palette (3 of 3: $ended)" [ "$ended" -eq 3 ]
+
+start_app '^Pigmora\.$' "$pigmora"
+main=$app_window
+sleep 0.3
+xdotool key ctrl+t shift+s # stay-on-top off: the sample window can be given the keyboard
+sample=$(timeout 5 xdotool search --sync --onlyvisible --name '^Pigmora\. Sample$' | head -n 1)
+xdotool windowactivate --sync "$sample"
+hold End 1.4
+check "End held in the sample window hides only it" \
+  not xdotool search --onlyvisible --name '^Pigmora\. Sample$'
+check "  and the program goes on" alive "$app_pid"
+
+# Shift+F10 opens the menu as the Menu key does; Esc closes it.
+# A menu is a mapped override-redirect window far taller than a tooltip.
+menu_up() { tooltips | awk '$4 > 150 { found = 1 } END { exit !found }'; }
+xdotool windowactivate --sync "$main"
+check "no menu is open before" not menu_up
+xdotool key shift+F10
+check "Shift+F10 opens the command menu" within 3 menu_up
+xdotool key Escape
+sleep 0.2
+xdotool key End
+check "a fresh End in the main window still ends the program" within 3 not alive "$app_pid"
+xset r off
+
 finish

@@ -136,4 +136,28 @@ for option in "-reverse" "-title foo" "-display $DISPLAY" "-style fusion" "-qwin
 done
 cd / && rm -rf "$work"
 
+# Under load the window manager may move a new window more than once while it frames it:
+# at every start on a fresh server the pointer ends on the hue strip of the window where it
+# really is, and stays there once the window has settled.
+pointer_on_strip() {
+  client_geometry "$main"
+  eval "$(xdotool getmouselocation --shell)"
+  [ "$X" -eq $((win_x + 150)) ] && [ "$Y" -eq $((win_y + 36)) ]
+}
+# Outside this shell's children, which stop_desktop waits for; each ends by itself too.
+mapfile -t busy < <(sh -c 'for _ in 1 2 3; do
+  timeout 180 sh -c "while :; do :; done" >/dev/null 2>&1 & echo $!; done')
+landed=0
+for _ in $(seq 20); do
+  stop_desktop
+  start_desktop
+  start_app '^Pigmora\.$' "$pigmora"
+  main=$app_window
+  within 5 pointer_on_strip && sleep 1.5 && pointer_on_strip && landed=$((landed + 1))
+  stop_app
+done
+kill "${busy[@]}" 2>/dev/null
+check "beside three busy loops, the pointer lands on the hue strip at 20 of 20 starts ($landed)" \
+  [ "$landed" -eq 20 ]
+
 finish

@@ -57,8 +57,9 @@ magnifier_cell() { # scale dx dy
   m=$(magnifier)
   client_geometry "$m"
   cell=$((8 * s))
+  local left=$(((win_w - 15 * cell) / 2)) # the grid lies in the middle of the width
   import -window root "$shot"
-  convert "$shot" -format '#%[hex:p{'$((win_x + s + (7 + $2) * cell + cell / 2))','$((win_y + s + (7 + $3) * cell + cell / 2))'}]' info:
+  convert "$shot" -format '#%[hex:p{'$((win_x + left + (7 + $2) * cell + cell / 2))','$((win_y + s + (7 + $3) * cell + cell / 2))'}]' info:
 }
 
 # $1: a name for the run; the rest: how to start Pigmora.
@@ -214,6 +215,20 @@ pick_ended
 check "[stale WAYLAND_DISPLAY] a click takes the pixel from the X server" \
   [ "$(copied)" = "$(board_code 37 81)" ]
 check "[stale WAYLAND_DISPLAY] and the portal was never asked" not grep -q PickColor "$portal_out"
+stop_app
+
+# Ten bits a channel, as on many current monitors: each channel is rounded to 8 bits, not
+# cut (#123456 reads as #113355 when cut).
+stop_desktop
+start_desktop 640x480 openbox 30
+xsetroot -solid '#123456'
+start_app '^Pigmora\.$' "$pigmora"
+sleep 0.5
+xdotool mousemove 20 20
+check "[30-bit screen] Ctrl+P brings up the magnifier" pick_starts
+xdotool click 1
+pick_ended
+check "[30-bit screen] a click takes the root's #123456 exactly" [ "$(copied)" = "#123456" ]
 stop_app
 
 finish

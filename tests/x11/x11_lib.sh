@@ -41,8 +41,8 @@ finish() {
   [ "$failed" -eq 0 ]
 }
 
-start_desktop() { # [screen size, default 1024x768] [window manager: openbox or none]
-  local size=${1:-1024x768} wm=${2:-openbox} number
+start_desktop() { # [screen size, default 1024x768] [window manager: openbox or none] [depth]
+  local size=${1:-1024x768} wm=${2:-openbox} depth=${3:-24} number
   # No session bus but the ones a check starts itself: the desktop the tests run on keeps
   # its own services (a portal, the accessibility bus) to itself.
   export DBUS_SESSION_BUS_ADDRESS=$no_session_bus
@@ -50,7 +50,7 @@ start_desktop() { # [screen size, default 1024x768] [window manager: openbox or 
   # The server picks a free display itself: other test runs start theirs at the same time.
   # -noreset: by default the server resets when its last client leaves, and a client that
   # connects at that moment (the window manager, right after the readiness probe) is dropped.
-  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$number" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${size}x$depth" -nolisten tcp -noreset 3>"$number" >/dev/null 2>&1 &
   desktop_pids=($!)
   trap 'kill "${desktop_pids[@]}" 2>/dev/null; wait 2>/dev/null' EXIT
   for _ in $(seq 200); do [ -s "$number" ] && break; sleep 0.05; done

@@ -13,6 +13,11 @@ namespace {
 constexpr int kMinimumZoom = 8; // device pixels per shown pixel, at least
 constexpr int kBorder = 1;
 constexpr int kGap = 20; // from the hotspot to the nearest edge of the window, logical
+constexpr int kCodePixels = 16;
+constexpr int kHelpPixels = 11;
+constexpr int kTextMargin = 4;
+
+const char *const kHelp = "Click/Return: take  Arrows: 1 px  Esc: cancel";
 
 } // namespace
 
@@ -23,7 +28,7 @@ Magnifier::Magnifier()
   setWindowTitle(QStringLiteral("Pigmora. Magnifier"));
   setAttribute(Qt::WA_ShowWithoutActivating);
   setAttribute(Qt::WA_OpaquePaintEvent);
-  setFont(gothicFont(12, true));
+  setFont(gothicFont(kCodePixels, true));
   pixels_.fill(Qt::transparent);
   fitCells(1.0);
 }
@@ -34,7 +39,9 @@ void Magnifier::fitCells(qreal devicePixelRatio) {
     return;
   cell_ = cell;
   const int side = kSpan * cell_ + 2 * kBorder;
-  setFixedSize(side, side + fontMetrics().height() + 4);
+  const QFontMetrics help(gothicFont(kHelpPixels, false));
+  const int width = std::max(side, help.horizontalAdvance(tr(kHelp)) + 2 * kTextMargin);
+  setFixedSize(width, side + fontMetrics().height() + help.height() + 2 * kTextMargin);
 }
 
 void Magnifier::showPixels(const QImage &pixels) {
@@ -59,7 +66,8 @@ void Magnifier::placeBeside(QPoint hotspot, const QScreen *screen) {
 
 void Magnifier::paintEvent(QPaintEvent *) {
   QPainter painter(this);
-  const QRect grid(kBorder, kBorder, kSpan * cell_, kSpan * cell_);
+  // The grid in the middle of the width, the code and how to use the picker under it.
+  const QRect grid((width() - kSpan * cell_) / 2, kBorder, kSpan * cell_, kSpan * cell_);
   painter.fillRect(rect(), palette().color(QPalette::Window));
   painter.setPen(Qt::black);
   painter.drawRect(rect().adjusted(0, 0, -1, -1));
@@ -80,6 +88,10 @@ void Magnifier::paintEvent(QPaintEvent *) {
   const QString code =
       QString::fromStdString(pigmora::HexCode(colour.red(), colour.green(), colour.blue()));
   painter.setPen(palette().color(QPalette::WindowText));
-  painter.drawText(QRect(0, grid.bottom() + 1, width(), height() - grid.bottom() - 1),
-                   Qt::AlignCenter, code);
+  const int codeTop = grid.bottom() + 1 + kTextMargin / 2;
+  const int codeHeight = fontMetrics().height();
+  painter.drawText(QRect(0, codeTop, width(), codeHeight), Qt::AlignCenter, code);
+  painter.setFont(gothicFont(kHelpPixels, false));
+  painter.drawText(QRect(0, codeTop + codeHeight, width(), height() - codeTop - codeHeight),
+                   Qt::AlignCenter, tr(kHelp));
 }
