@@ -87,13 +87,15 @@ void MainWindow::raiseToTop() {
 }
 
 void MainWindow::keepOnTop() {
-  if (isActiveWindow())
+  if (isActiveWindow() || windowManagerIgnoresStayOnTop())
     return;
   if (QApplication::activeWindow()) {
     // Another of our own windows has the keyboard: take it back.
     raiseToTop();
-  } else {
-    // Another program has it: go back on top without taking the keyboard from it.
+  } else if (coveredByAnotherWindow(this)) {
+    // Another program has it: go back on top without taking the keyboard from it. Nothing
+    // is asked while no window covers this one: some window managers answer a raise from a
+    // program in the background by making it demand attention.
     raise();
     QGuiApplication::sync();
   }

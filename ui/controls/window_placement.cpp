@@ -124,6 +124,97 @@ void setStayOnTop(QWidget *window, bool on) {
 
 namespace {
 
+// A window's outer rectangle on the screen (its frame included) and whether it shows; false
+// when the server does not know it.
+bool outerRectangle(xcb_connection_t *c, xcb_window_t window, xcb_window_t root,
+                    xcb_atom_t extents, QRect &outer) {
+  Reply<xcb_get_window_attributes_reply_t> attributes(
+      xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr));
+  if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE)
+    return false;
+  Reply<xcb_get_geometry_reply_t> geometry(
+      xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr));
+  Reply<xcb_translate_coordinates_reply_t> origin(xcb_translate_coordinates_reply(
+      c, xcb_translate_coordinates(c, window, root, 0, 0), nullptr));
+  if (!geometry || !origin)
+    return false;
+  QMargins frame;
+  readFrameExtents(c, window, extents, frame); // none: no frame
+  outer = QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height) + frame;
+  return true;
+}
+
+bool hasAtom(xcb_connection_t *c, xcb_window_t window, const char *property,
+             const char *value) {
+  Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+      c, xcb_get_property(c, 0, window, Intern(c, property), XCB_ATOM_ATOM, 0, 64), nullptr));
+  if (!reply || reply->format != 32)
+    return false;
+  const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply.get()));
+  const int count = xcb_get_property_value_length(reply.get()) / 4;
+  return std::find(atoms, atoms + count, Intern(c, value)) != atoms + count;
+}
+
+// A panel stays above whatever is raised, and a minimized window covers nothing.
+bool coversNothing(xcb_connection_t *c, xcb_window_t window) {
+  return hasAtom(c, window, "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_DOCK") ||
+         hasAtom(c, window, "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN");
+}
+
+} // namespace
+
+bool windowManagerIgnoresStayOnTop() {
+  if (QGuiApplication::platformName() != QLatin1String("xcb"))
+    return false;
+  auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  xcb_connection_t *c = x11 ? x11->connection() : nullptr;
+  if (!c)
+    return false;
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+  Reply<xcb_get_property_reply_t> supported(xcb_get_property_reply(
+      c, xcb_get_property(c, 0, root, Intern(c, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 0, 0),
+      nullptr));
+  // No list at all: no window manager, and a raise works as asked.
+  if (!supported || supported->type == XCB_ATOM_NONE)
+    return false;
+  return !windowManagerSupports(c, root, Intern(c, "_NET_WM_STATE_ABOVE"));
+}
+
+bool coveredByAnotherWindow(QWidget *window) {
+  if (QGuiApplication::platformName() != QLatin1String("xcb"))
+    return true;
+  auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  xcb_connection_t *c = x11 ? x11->connection() : nullptr;
+  if (!c)
+    return true;
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+  const xcb_atom_t stacking = Intern(c, "_NET_CLIENT_LIST_STACKING");
+  Reply<xcb_get_property_reply_t> list(xcb_get_property_reply(
+      c, xcb_get_property(c, 0, root, stacking, XCB_ATOM_WINDOW, 0, 4096), nullptr));
+  if (!list || list->format != 32)
+    return true;
+  const auto *windows = static_cast<const xcb_window_t *>(xcb_get_property_value(list.get()));
+  const int count = xcb_get_property_value_length(list.get()) / 4;
+  const auto own = xcb_window_t(window->winId());
+  // Bottom to top: what comes after this window stands above it.
+  const auto *at = std::find(windows, windows + count, own);
+  if (at == windows + count)
+    return true;
+  const xcb_atom_t extents = Intern(c, "_NET_FRAME_EXTENTS");
+  QRect ownOuter;
+  if (!outerRectangle(c, own, root, extents, ownOuter))
+    return true;
+  for (const auto *above = at + 1; above != windows + count; ++above) {
+    QRect outer;
+    if (outerRectangle(c, *above, root, extents, outer) && outer.intersects(ownOuter) &&
+        !coversNothing(c, *above))
+      return true;
+  }
+  return false;
+}
+
+namespace {
+
 // Follows a hidden window with the pointer from the moment it shows until it has stayed in
 // one place for a while. A window manager places a new window within this long of its
 // mapping, or not at all; under load it may move it more than once on the way.

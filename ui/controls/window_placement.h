@@ -18,6 +18,16 @@ void requestFrameMargins(QWidget *window);
 // its native window.
 void setStayOnTop(QWidget *window, bool on);
 
+// Whether a window manager runs that does not keep windows above others (sway does not, for
+// X11 windows): raising and activating from a timer then only makes a window ask for
+// attention.
+bool windowManagerIgnoresStayOnTop();
+
+// Whether another window stands above this top-level window and overlaps it, by the window
+// manager's stacking order. Where that cannot be told (not X11, no window manager that keeps
+// the order), true: the window had better be raised than left under another.
+bool coveredByAnotherWindow(QWidget *window);
+
 // Puts the pointer on a point of a top-level window, in the window's client coordinates. For
 // a window still hidden: at once where it was asked to be, and once more where the window
 // manager really puts it, should that differ; one that ignores the place asked for (sway
