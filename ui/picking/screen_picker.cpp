@@ -2,15 +2,11 @@
 
 #include "grab_picker.h"
 #include "portal_picker.h"
-#include "xcb_helpers.h"
+#include "window_placement.h"
 
 #include <QGuiApplication>
 #include <QMessageBox>
-#include <QScreen>
 #include <QWidget>
-
-#include <algorithm>
-#include <cstring>
 
 namespace {
 
@@ -27,22 +23,8 @@ bool ScreenPicker::inWaylandSession() {
   // another session must not send a pick on a plain X server to a portal.
   // The offscreen platform answers for X11 too, without a connection.
   auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  if (QGuiApplication::platformName() == QLatin1String("xcb") && x11 && x11->connection()) {
-    static const bool xwayland = [c = x11->connection()] {
-      // Xwayland 23.1 and later announce themselves with an extension; every Xwayland
-      // names its outputs XWAYLAND0, XWAYLAND1 and so on.
-      const char name[] = "XWAYLAND";
-      const pigmora::xcb::Reply<xcb_query_extension_reply_t> reply(xcb_query_extension_reply(
-          c, xcb_query_extension(c, std::strlen(name), name), nullptr));
-      if (reply && reply->present)
-        return true;
-      const QList<QScreen *> screens = QGuiApplication::screens();
-      return std::any_of(screens.begin(), screens.end(), [](const QScreen *screen) {
-        return screen->name().startsWith(QLatin1String("XWAYLAND"));
-      });
-    }();
-    return xwayland;
-  }
+  if (QGuiApplication::platformName() == QLatin1String("xcb") && x11 && x11->connection())
+    return xServerIsXwayland();
   return !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
