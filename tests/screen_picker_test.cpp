@@ -10,6 +10,7 @@
 #include "screen_picker.h"
 #include "window_driver.h"
 
+#include <QCursor>
 #include <QDBusConnection>
 #include <QMessageBox>
 #include <QProcess>
@@ -59,6 +60,15 @@ class ScreenPickerTest : public QObject {
   // The PickColor calls the portal has seen so far.
   QStringList calls() { return portalLines().filter(QRegularExpression("^PickColor")); }
   bool portalSaid(const char *line) { return portalLines().contains(QLatin1String(line)); }
+
+  // The passing note beside the pointer, if it is shown.
+  static QWidget *shownNote() {
+    const QList<QWidget *> windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows)
+      if (window->objectName() == QLatin1String("pigmoraPassingNote") && window->isVisible())
+        return window;
+    return nullptr;
+  }
 
   // Answers every error box as it comes up, noting what it said.
   void answerBoxes() {
@@ -120,33 +130,53 @@ private slots:
     QTest::addColumn<QStringList>("portalArguments"); // none: no portal on the bus
     QTest::addColumn<QString>("code");
     QTest::addColumn<bool>("errorBox");
+    QTest::addColumn<bool>("note"); // "No colour was picked." beside the pointer
     const QString unchanged = QStringLiteral("#C86432");
     // The portal answers at once: the answer must not slip past before it is listened for.
     QTest::newRow("0.2, 0.4, 0.6 is #336699")
-        << QStringList{"--colour", "0.2,0.4,0.6"} << "#336699" << false;
+        << QStringList{"--colour", "0.2,0.4,0.6"} << "#336699" << false << false;
     QTest::newRow("components round to the nearest")
-        << QStringList{"--colour", "0.5,0.998,0.002"} << "#80FE01" << false;
+        << QStringList{"--colour", "0.5,0.998,0.002"} << "#80FE01" << false << false;
     QTest::newRow("components held to 0..1")
-        << QStringList{"--colour", "1.5,-0.25,1"} << "#FF00FF" << false;
-    QTest::newRow("cancelled changes nothing")
-        << QStringList{"--response", "1"} << unchanged << false;
-    QTest::newRow("response 2 is an error")
-        << QStringList{"--response", "2"} << unchanged << true;
+        << QStringList{"--colour", "1.5,-0.25,1"} << "#FF00FF" << false << false;
+    QTest::newRow("cancelled changes nothing, silently")
+        << QStringList{"--response", "1"} << unchanged << false << false;
+    // The wlroots backend answers 2 for an Esc as for its own failures: the desktop can
+    // pick, so no box claims it cannot.
+    QTest::newRow("response 2 changes nothing, with a note and no box")
+        << QStringList{"--response", "2"} << unchanged << false << true;
     QTest::newRow("an answer without a colour is an error")
-        << QStringList{"--colour", "none"} << unchanged << true;
-    QTest::newRow("no portal on the bus is an error") << QStringList{} << unchanged << true;
+        << QStringList{"--colour", "none"} << unchanged << true << false;
+    QTest::newRow("no portal on the bus is an error")
+        << QStringList{} << unchanged << true << false;
   }
 
   void portalAnswers() {
     QFETCH(QStringList, portalArguments);
     QFETCH(QString, code);
     QFETCH(bool, errorBox);
+    QFETCH(bool, note);
     if (!portalArguments.isEmpty())
       startPortal(portalArguments);
 
     pickFromAField();
     QCOMPARE(this->code(), code);
     QCOMPARE(boxes, errorBox ? 1 : 0);
+    const QWidget *shown = shownNote();
+    QCOMPARE(shown != nullptr, note);
+    if (shown) {
+      QCOMPARE(shown->property("text").toString(), QStringLiteral("No colour was picked."));
+      // Beside the pointer, and the keyboard stays where it was.
+      const QPoint pointer = QCursor::pos();
+      QVERIFY2(shown->geometry().adjusted(-40, -40, 40, 40).contains(pointer),
+               qPrintable(QStringLiteral("note at %1,%2, pointer at %3,%4")
+                              .arg(shown->x())
+                              .arg(shown->y())
+                              .arg(pointer.x())
+                              .arg(pointer.y())));
+      QCOMPARE(QApplication::activeWindow(), form.get());
+      QCOMPARE(QApplication::focusWidget(), form->rowFields[1]);
+    }
     if (errorBox) {
       QVERIFY2(boxText.startsWith(QLatin1String("The desktop offers no colour picking.")),
                qPrintable(boxText));
@@ -195,6 +225,44 @@ private slots:
 
     pressPick(); // once it has answered, the next Ctrl+P asks again
     QTRY_COMPARE(calls().size(), 2);
+  }
+
+  // After a pick the portal ended without a colour, the note goes by itself or at the next
+  // input, and nothing stands in the way of the next pick.
+  void noteAfterResponseTwoPasses_data() {
+    QTest::addColumn<QString>("input"); // what the user does once the note is up
+    QTest::newRow("nothing: it goes by itself") << "nothing";
+    QTest::newRow("a key") << "key";
+    QTest::newRow("a click") << "click";
+    QTest::newRow("Ctrl+P at once: a new pick") << "pick";
+  }
+
+  void noteAfterResponseTwoPasses() {
+    QFETCH(QString, input);
+    startPortal({"--response", "2", "--answer-delay", "200"});
+    pickFromAField();
+    QWidget *note = shownNote();
+    QVERIFY(note);
+    if (input == QLatin1String("nothing")) {
+      QTest::qWait(1000);
+      QVERIFY2(note->isVisible(), "shown long enough to be read");
+      QTRY_VERIFY_WITH_TIMEOUT(!note->isVisible(), 8000);
+    } else if (input == QLatin1String("key")) {
+      QTest::keyClick(form->rowFields[1], Qt::Key_Right);
+      QVERIFY(!note->isVisible());
+    } else if (input == QLatin1String("click")) {
+      QTest::mouseClick(form->codeField, Qt::LeftButton);
+      QVERIFY(!note->isVisible());
+    } else {
+      pressPick();
+      QTRY_COMPARE(calls().size(), 2);
+      QVERIFY(!note->isVisible());
+      auto *picker = form->findChild<ScreenPicker *>();
+      QTRY_VERIFY_WITH_TIMEOUT(!picker->isPicking(), 10000);
+      QVERIFY(shownNote()); // the second pick ended as the first did
+    }
+    QCOMPARE(boxes, 0);
+    QTRY_VERIFY(form->onTopTimer->isActive());
   }
 
   void timerStaysOffAfterAPickWhenNotOnTop() {

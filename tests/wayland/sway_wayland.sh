@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The real program on a Wayland desktop, through Xwayland: sway without a screen, with the
 # desktop portal and its wlroots backend. Where the window and the pointer land when sway
-# places the window itself, a colour picked through the portal, the clipboard once the
-# program has ended, and the error box where the desktop offers no picking.
+# places the window itself, a colour picked through the portal, a pick ended by Esc, the
+# sample window dragged by the window manager, the clipboard once the program has ended, and
+# the error box where the desktop offers no picking.
 #   sway_wayland.sh PIGMORA VIRTUAL_POINTER
 set -u
 here=$(dirname "$(readlink -f "$0")")
@@ -75,6 +76,90 @@ check "[pick] a click there ends the pick" within 3 not running slurp
 # The portal answers once it has read the pixel, a little after the picker has gone.
 copied_is() { [ "$(copied)" = "$1" ]; }
 check "[pick] and takes the background's colour" within 3 copied_is "$background"
+
+# Esc in the portal's picker: its wlroots backend answers that with response 2, "ended
+# otherwise", as it answers its own failures. The desktop can pick, so no box may say it
+# cannot, nor stand in the way of the next pick. The Esc goes to the picker on the Wayland
+# side (wtype); wtype's keyboard brings a keymap of its own, holding Escape alone, which
+# Xwayland takes over, so the X keymap is put back after it for xdotool's keys.
+xkbcomp -xkb "$DISPLAY" /tmp/keymap.xkb 2>/dev/null
+escape_in_picker() {
+  local try
+  for try in 1 2 3; do
+    # The pause after the keymap: without it sway now and then drops the key.
+    wtype -s 300 -k Escape
+    xkbcomp /tmp/keymap.xkb "$DISPLAY" 2>/dev/null
+    within 1 not running slurp && return 0
+  done
+  return 1
+}
+# The program's visible windows besides the main window: managed by sway (a box), or not (a
+# note, as a tooltip is).
+other_windows() { xdotool search --onlyvisible --pid "$app_pid" | grep -vx "$app_window"; }
+unmanaged() { xwininfo -id "$1" | grep -q 'Override Redirect State: yes'; }
+managed_window_shown() {
+  local w
+  for w in $(other_windows); do unmanaged "$w" || return 0; done
+  return 1
+}
+# A note shows with the X pointer no more than 40 px outside it.
+note_beside_pointer() {
+  local w X Y
+  eval "$(xdotool getmouselocation --shell | grep -E '^[XY]=')"
+  for w in $(other_windows); do
+    unmanaged "$w" && client_geometry "$w" || continue
+    ((X >= win_x - 40 && X < win_x + win_w + 40 && Y >= win_y - 40 && Y < win_y + win_h + 40)) &&
+      return 0
+  done
+  return 1
+}
+xdotool key ctrl+p
+within 3 pointing_shown || echo "Ctrl+P brought up no picker" >&2
+escape_in_picker || echo "Esc did not end the picker" >&2
+check "[esc] a note beside the pointer says no colour was picked" within 3 note_beside_pointer
+check "[esc] no box comes up" not managed_window_shown
+xdotool key ctrl+p
+check "[esc] the next Ctrl+P starts a pick at once" within 3 pointing_shown
+pointer move 40 40
+sleep 0.1
+pointer move 60 50
+sleep 0.1
+pointer click # and the pick ends
+within 3 not running slurp
+
+# Dragging the sample window by a sample line: sway moves X11 windows only itself, so the
+# window asks it to. sway takes the move over from where the pointer is when the request
+# comes, and the window then trails the pointer by what it moved before: the first motion is
+# one pixel, as a hand's first one is, and the window must land within 4 px of 200,150 away.
+# The path keeps the window whole on the output, so nothing clamps it.
+xdotool key shift+s
+sample=$(timeout 5 xdotool search --sync --onlyvisible --name '^Pigmora\. Sample$' | head -n 1)
+client_geometry "$sample"
+x0=$win_x y0=$win_y
+abs() { echo $(($1 < 0 ? -$1 : $1)); }
+moved_by() { # dx dy, within 4 px
+  client_geometry "$sample" &&
+    (($(abs $((win_x - x0 - $1))) <= 4 && $(abs $((win_y - y0 - $2))) <= 4))
+}
+at_x=$((x0 + 60)) at_y=$((y0 + 110)) # on the 14pt line
+pointer move $at_x $at_y
+sleep 0.2
+pointer press
+sleep 0.1
+pointer move $((at_x + 1)) $((at_y + 1))
+sleep 0.3
+for step in 1 2 3 4 5 6 7 8 9 10; do
+  pointer move $((at_x + 20 * step)) $((at_y + 15 * step))
+  sleep 0.05
+done
+sleep 0.2
+pointer release
+check "[drag] the sample window, pressed on its text, follows the pointer 200,150 away" \
+  within 2 moved_by 200 150
+# The press gave the sample window the keyboard; the next keys are the main window's.
+swaymsg '[title="^Pigmora\.$"] focus' >/dev/null
+focused_on_main() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$app_window" ]; }
+within 2 focused_on_main
 
 xdotool key ctrl+r
 code=$(copied)

@@ -2,6 +2,8 @@
  * clicks as the commands on standard input say, one a line:
  *   move X Y     to that place of the output, in pixels
  *   click        the left button, pressed and released
+ *   press        the left button, pressed and held (a drag's moves follow)
+ *   release      the left button, released
  * It prints "ready" once the seat has it, and lives until its input ends, so that the seat
  * keeps a pointer in between, as with a mouse.
  *   virtual_pointer OUTPUT_WIDTH OUTPUT_HEIGHT */
@@ -42,6 +44,11 @@ static uint32_t now_ms(void) {
   return (uint32_t)(t.tv_sec * 1000 + t.tv_nsec / 1000000);
 }
 
+static void left_button(struct zwlr_virtual_pointer_v1 *pointer, uint32_t state) {
+  zwlr_virtual_pointer_v1_button(pointer, now_ms(), kLeftButton, state);
+  zwlr_virtual_pointer_v1_frame(pointer);
+}
+
 int main(int argc, char **argv) {
   if (argc != 3) {
     fprintf(stderr, "usage: %s OUTPUT_WIDTH OUTPUT_HEIGHT\n", argv[0]);
@@ -73,10 +80,12 @@ int main(int argc, char **argv) {
       zwlr_virtual_pointer_v1_motion_absolute(pointer, now_ms(), x, y, width, height);
       zwlr_virtual_pointer_v1_frame(pointer);
     } else if (strncmp(line, "click", 5) == 0) {
-      zwlr_virtual_pointer_v1_button(pointer, now_ms(), kLeftButton, kPressed);
-      zwlr_virtual_pointer_v1_frame(pointer);
-      zwlr_virtual_pointer_v1_button(pointer, now_ms(), kLeftButton, kReleased);
-      zwlr_virtual_pointer_v1_frame(pointer);
+      left_button(pointer, kPressed);
+      left_button(pointer, kReleased);
+    } else if (strncmp(line, "press", 5) == 0) {
+      left_button(pointer, kPressed);
+    } else if (strncmp(line, "release", 7) == 0) {
+      left_button(pointer, kReleased);
     } else {
       fprintf(stderr, "unknown command: %s", line);
       continue;

@@ -15,7 +15,7 @@
 bus_conf=$(readlink -f "$(dirname "${BASH_SOURCE[0]}")/../support/private_bus.conf")
 wayland_needs=(sway Xwayland pipewire grim slurp wl-paste xdotool dbus-daemon dbus-send
                unshare /usr/libexec/xdg-desktop-portal /usr/libexec/xdg-desktop-portal-wlr
-               /usr/libexec/xdg-desktop-portal-gtk)
+               /usr/libexec/xdg-desktop-portal-gtk wtype xkbcomp xwininfo swaymsg)
 
 # Runs the calling script again, whole, in the namespaces; returns once it runs there.
 enter_private_world() { # "$0" "$@"
@@ -25,7 +25,7 @@ enter_private_world() { # "$0" "$@"
     local need how=(--mount --net --propagation private --pid --fork --kill-child --mount-proc)
     for need in "${wayland_needs[@]}"; do
       command -v "$need" >/dev/null ||
-        { echo "needs $need (sway, xwayland, xdg-desktop-portal-wlr, pipewire, ...)"; exit 77; }
+        { echo "needs $need (sway, xwayland, xdg-desktop-portal-wlr, pipewire, wtype, ...)"; exit 77; }
     done
     [ "$(id -u)" -eq 0 ] || how+=(--map-root-user)
     unshare "${how[@]}" unshare --map-user=65534 --map-group=65534 true 2>/dev/null ||

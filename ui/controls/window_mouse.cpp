@@ -1,5 +1,7 @@
 #include "window_mouse.h"
 
+#include "window_placement.h"
+
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
@@ -12,9 +14,13 @@ namespace {
 
 WindowDrag::Mover platformMover() {
   const QString platform = QGuiApplication::platformName();
-  return platform == QLatin1String("xcb") || platform == QLatin1String("offscreen")
-             ? WindowDrag::Mover::Itself
-             : WindowDrag::Mover::WindowManager;
+  // Under Xwayland the compositor places X11 windows and ignores their own moves (sway
+  // does so always); its window manager honours the EWMH move request, as GNOME's and
+  // KDE's do.
+  if (platform == QLatin1String("offscreen") ||
+      (platform == QLatin1String("xcb") && !xServerIsXwayland()))
+    return WindowDrag::Mover::Itself;
+  return WindowDrag::Mover::WindowManager;
 }
 
 } // namespace

@@ -10,9 +10,9 @@ class QWidget;
 // Moves a borderless window with the pointer. A left press on a watched widget followed by
 // motion with the button held moves the window; the release ends the move. A press and
 // release with no motion between them (a click, or a touchpad tap however short) moves
-// nothing. On X11 the window moves itself, so that nothing is left to the window manager
-// that could outlive the release; elsewhere the window manager's move starts only once the
-// pointer has moved with the button down.
+// nothing. On a plain X server the window moves itself, so that nothing is left to the
+// window manager that could outlive the release; elsewhere (Xwayland included) the window
+// manager's move starts only once the pointer has moved with the button down.
 class WindowDrag : public QObject {
   Q_OBJECT
 
@@ -20,8 +20,8 @@ public:
   // Who moves the window: the window itself, or the window manager once asked.
   enum class Mover { Itself, WindowManager };
 
-  // The platform decides: X11 (and the tests' offscreen platform) let a window place
-  // itself; elsewhere the window manager moves it.
+  // The platform decides: a plain X server (and the tests' offscreen platform) lets a
+  // window place itself; elsewhere, Xwayland included, the window manager moves it.
   explicit WindowDrag(QWidget *window);
   WindowDrag(QWidget *window, Mover mover);
   // Presses on this widget are reported by pressed() and go no further than here.

@@ -3,6 +3,7 @@
 #include <QCursor>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QScreen>
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
@@ -296,4 +297,25 @@ void placePointerOn(QWidget *window, QPoint clientPoint) {
   delete window->findChild<QObject *>(QString::fromLatin1(kFollowerName),
                                       Qt::FindDirectChildrenOnly);
   new PointerFollowsPlacement(window, clientPoint, placed);
+}
+
+bool xServerIsXwayland() {
+  // The offscreen platform answers for X11 too, without a connection.
+  auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (QGuiApplication::platformName() != QLatin1String("xcb") || !x11 || !x11->connection())
+    return false;
+  static const bool xwayland = [c = x11->connection()] {
+    // Xwayland 23.1 and later announce themselves with an extension; every Xwayland names
+    // its outputs XWAYLAND0, XWAYLAND1 and so on.
+    const char name[] = "XWAYLAND";
+    const Reply<xcb_query_extension_reply_t> reply(
+        xcb_query_extension_reply(c, xcb_query_extension(c, std::strlen(name), name), nullptr));
+    if (reply && reply->present)
+      return true;
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    return std::any_of(screens.begin(), screens.end(), [](const QScreen *screen) {
+      return screen->name().startsWith(QLatin1String("XWAYLAND"));
+    });
+  }();
+  return xwayland;
 }

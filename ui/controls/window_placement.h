@@ -33,3 +33,7 @@ bool coveredByAnotherWindow(QWidget *window);
 // manager really puts it, should that differ; one that ignores the place asked for (sway
 // centres X11 windows) moves the window only after it has been shown.
 void placePointerOn(QWidget *window, QPoint clientPoint);
+
+// Whether the X server is Xwayland, asked once of the server itself; false off X11. There the
+// compositor alone places windows and reads the screen.
+bool xServerIsXwayland();

@@ -96,10 +96,13 @@ void PortalPicker::fail(const QString &reason) {
 void PortalPicker::answered(uint response, const QVariantMap &results) {
   if (!picking_)
     return;
-  if (response == 1) {
+  if (response == 1 || response == 2) {
     stopListening();
     picking_ = false;
-    emit cancelled();
+    if (response == 1)
+      emit cancelled();
+    else
+      emit endedWithoutColour();
     return;
   }
   if (response != 0) {

@@ -28,6 +28,10 @@ public:
 signals:
   void picked(QColor colour);
   void cancelled();
+  // The portal ended the request without a colour and without saying why (response 2).
+  // Not a sign that the desktop cannot pick: the wlroots backend answers so both when the
+  // user cancels and when its own reading of the pixel fails.
+  void endedWithoutColour();
   void failed(const QString &reason);
 
 private slots:

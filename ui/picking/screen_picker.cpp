@@ -2,21 +2,92 @@
 
 #include "grab_picker.h"
 #include "portal_picker.h"
-#include "xcb_helpers.h"
+#include "window_placement.h"
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QCursor>
+#include <QEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
+#include <QTimer>
+#include <QToolTip>
 #include <QWidget>
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
 QString noPickingText() { return ScreenPicker::tr("The desktop offers no colour picking."); }
 
 } // namespace
+
+// A line of text beside the pointer, drawn as a tooltip is. It takes neither the keyboard
+// nor the pointer from anything, and goes by itself after a few seconds or at the next
+// key, click or wheel turn anywhere in the program.
+class PassingNote : public QLabel {
+public:
+  explicit PassingNote(QWidget *window) : QLabel(window, Qt::ToolTip) {
+    setObjectName(QStringLiteral("pigmoraPassingNote"));
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setTextFormat(Qt::PlainText);
+    setPalette(QToolTip::palette());
+    setFont(QToolTip::font());
+    setForegroundRole(QPalette::ToolTipText);
+    setBackgroundRole(QPalette::ToolTipBase);
+    setAutoFillBackground(true);
+    setFrameStyle(QFrame::Box | QFrame::Plain);
+    setMargin(3);
+    timer_.setSingleShot(true);
+    timer_.setInterval(kShownMs);
+    connect(&timer_, &QTimer::timeout, this, &PassingNote::leave);
+  }
+
+  void showBeside(QPoint pointer, const QString &text) {
+    setText(text);
+    adjustSize();
+    // Below and right of the pointer, as a tooltip stands, and whole on its screen.
+    QRect box(pointer + QPoint(16, 20), size());
+    if (const QScreen *screen = QGuiApplication::screenAt(pointer)) {
+      const QRect area = screen->availableGeometry();
+      if (box.right() > area.right())
+        box.moveRight(area.right());
+      if (box.bottom() > area.bottom())
+        box.moveBottom(pointer.y() - 4);
+      box.moveTopLeft({std::max(box.left(), area.left()), std::max(box.top(), area.top())});
+    }
+    move(box.topLeft());
+    show();
+    raise();
+    qApp->installEventFilter(this);
+    timer_.start();
+  }
+
+  void leave() {
+    timer_.stop();
+    qApp->removeEventFilter(this);
+    hide();
+  }
+
+protected:
+  bool eventFilter(QObject *, QEvent *event) override {
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+      leave();
+      break;
+    default:
+      break;
+    }
+    return false; // the input goes on to where it was going
+  }
+
+private:
+  static constexpr int kShownMs = 4000;
+  QTimer timer_;
+};
 
 ScreenPicker::ScreenPicker(QWidget *window) : QObject(window), window_(window) {}
 
@@ -27,22 +98,8 @@ bool ScreenPicker::inWaylandSession() {
   // another session must not send a pick on a plain X server to a portal.
   // The offscreen platform answers for X11 too, without a connection.
   auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  if (QGuiApplication::platformName() == QLatin1String("xcb") && x11 && x11->connection()) {
-    static const bool xwayland = [c = x11->connection()] {
-      // Xwayland 23.1 and later announce themselves with an extension; every Xwayland
-      // names its outputs XWAYLAND0, XWAYLAND1 and so on.
-      const char name[] = "XWAYLAND";
-      const pigmora::xcb::Reply<xcb_query_extension_reply_t> reply(xcb_query_extension_reply(
-          c, xcb_query_extension(c, std::strlen(name), name), nullptr));
-      if (reply && reply->present)
-        return true;
-      const QList<QScreen *> screens = QGuiApplication::screens();
-      return std::any_of(screens.begin(), screens.end(), [](const QScreen *screen) {
-        return screen->name().startsWith(QLatin1String("XWAYLAND"));
-      });
-    }();
-    return xwayland;
-  }
+  if (QGuiApplication::platformName() == QLatin1String("xcb") && x11 && x11->connection())
+    return xServerIsXwayland();
   return !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
@@ -60,10 +117,19 @@ void ScreenPicker::start() {
   if (picking_)
     return;
   picking_ = true;
+  if (note_)
+    note_->leave();
   // Each way is made on its first use only.
   if (inWaylandSession()) {
-    if (!portal_)
+    if (!portal_) {
       connectWay(portal_ = new PortalPicker(this));
+      // Nothing to tell the user that the desktop cannot pick: after an Esc the portal may
+      // answer just so. The next pick may start at once.
+      connect(portal_, &PortalPicker::endedWithoutColour, this, [this] {
+        showNote(tr("No colour was picked."));
+        done();
+      });
+    }
     portal_->start(window_);
   } else {
     if (!grab_) {
@@ -95,4 +161,10 @@ void ScreenPicker::showError(const QString &text, const QString &detail) {
         done();
       },
       Qt::QueuedConnection);
+}
+
+void ScreenPicker::showNote(const QString &text) {
+  if (!note_)
+    note_ = new PassingNote(window_);
+  note_->showBeside(QCursor::pos(), text);
 }

@@ -5,13 +5,15 @@
 #include <QString>
 
 class GrabPicker;
+class PassingNote;
 class PortalPicker;
 class QWidget;
 
 // Picks a colour from anywhere on the screen. In a Wayland session (also for a program
 // that runs there through Xwayland, which could read only X11 windows) it asks the desktop
 // portal; on any other X server it reads the screen itself. What fails is told in an error
-// box.
+// box; a pick the desktop ended without a colour, for reasons it does not tell, only in a
+// passing note beside the pointer.
 class ScreenPicker : public QObject {
   Q_OBJECT
 
@@ -38,9 +40,11 @@ private:
   template <typename Way> void connectWay(Way *way);
   void done();
   void showError(const QString &text, const QString &detail);
+  void showNote(const QString &text);
 
   QWidget *window_;
   GrabPicker *grab_ = nullptr;
   PortalPicker *portal_ = nullptr;
+  PassingNote *note_ = nullptr; // made on its first use
   bool picking_ = false;
 };
