@@ -169,7 +169,7 @@ if as_root; then
   for row in "a member listed|gpasswd -a nobody $(id -gn)" \
     "an account whose own group it is|sed -i s/^nobody:x:65534:65534:/nobody:x:65534:$(id -g):/ /etc/passwd"; do
     forget_clipboard
-    new_prefix "group-$RANDOM"
+    new_prefix "group-${row%%|*}"
     install_copy "$prefix" "$hooked_holder"
     chmod g+w "$prefix/libexec/pigmora"
     cp -a /etc "$prefix/etc"
