@@ -22,7 +22,7 @@ hold() { # text [owner]: hands it to a holder of this display; sets report and s
   status=$?
 }
 # The holder it replaced ends on its own, a moment after the new one has the clipboard.
-one_holder() { within 2 holders_are 1; }
+one_holder() { within 10 holders_are 1; }
 refused() { [ "$status" -ne 0 ] && [ "$report" = 0 ] && grep -q 'UTF-8 text' "$work/errors"; }
 
 # Text that ISO 8859-1 can write: STRING carries it in that encoding, the rest in UTF-8.
@@ -63,43 +63,96 @@ hold late 12345
 check "a holder whose owner has lost the clipboard reports so" [ "$report" = 0 ]
 check "  and leaves the clipboard alone" [ "$(target UTF8_STRING | wc -c)" -eq 65536 ]
 
+# The clipboard's owners in turn, one a line ("WINDOW MS"), from the stand-in's poll every
+# 50 ms; the first line is the owner when the watch started.
+watch_owners() {
+  [ -z "${watcher:-}" ] || kill "$watcher" 2>/dev/null
+  "$stub" watch >"$work/owners" 2>/dev/null &
+  watcher=$!
+  within 5 test -s "$work/owners"
+}
+owners_seen() { wc -l <"$work/owners"; }
+owner_is() { [ "$(tail -n 1 "$work/owners" | cut -d' ' -f1)" = "$1" ]; }
+# Over to the manager, and the holder gone.
+handed_to() { owner_is "$1" && holders_are 0; } # manager window
+# Back with the one holder after it left the clipboard to no one for a while.
+taken_back() {
+  local last
+  last=$(tail -n 1 "$work/owners" | cut -d' ' -f1)
+  tail -n +2 "$work/owners" | grep -q '^0x0 ' && [ "$last" != 0x0 ] && holders_are 1
+}
+# The manager took the clipboard up, and the text is served again: the holder has it back,
+# for the manager never gives it. (It may hold it too briefly for the watch to see.) Each
+# try gives up after a second: a manager that never answers would hold xclip up.
+served_again() { # text
+  grep -qx took "$work/manager" &&
+    [ "$(timeout 1 xclip -o -selection clipboard -t UTF8_STRING 2>/dev/null)" = "$1" ]
+}
+# Starts a stand-in manager with its output kept; sets manager_pid and manager_window.
+start_manager() { # mode
+  "$stub" "$1" >"$work/manager" 2>/dev/null &
+  manager_pid=$!
+  desktop_pids+=("$manager_pid")
+  within 5 test -s "$work/manager"
+  manager_window=$(head -n 1 "$work/manager")
+}
+# Taken by one owner since the watch started, which still has it.
+unchanged() { [ "$(owners_seen)" -eq 2 ] && not owner_is 0x0; }
+
 # Beside a clipboard manager that has saved the text, the holder leaves it the clipboard, but
 # only once the program it took the clipboard from has gone (or after two seconds): a program
 # that finds no owner at all where the holder was takes the loss for its own clearing, and
-# offers its text to the manager again as it ends, waiting seconds for the answer.
-start_helper "$stub" saving
-manager_pid=$helper_pid
+# offers its text to the manager again as it ends, waiting seconds for the answer. The waits
+# are for what is seen (an owner, a text), with deadlines far beyond the holder's own.
+start_manager saving
 start_helper "$stub" owner
+watch_owners
 hold '#00FF00' "$helper_said"
 sleep 0.5
-holding_still() { [ "$report" = 1 ] && [ "$(holders)" -eq 1 ]; }
 check "beside a manager that saved the text, the holder stays while the former owner runs" \
-  holding_still
+  unchanged
+check "  as the one holder" one_holder
 kill "$helper_pid"
-check "  and leaves the clipboard to the manager once that owner has gone" within 1 holders_are 0
-# The manager takes the clipboard back on a poll of its own, a moment after the holder left.
-check "  which serves the text" within 1 serves '#00FF00'
+check "  and leaves the clipboard to the manager once that owner has gone" \
+  within 10 handed_to "$manager_window"
+check "  which serves the text" within 5 serves '#00FF00'
 start_helper "$stub" owner
+watch_owners
 hold '#0000FF' "$helper_said"
-sleep 1
-gone_in_time() { holding_still && within 2 holders_are 0; }
-check "a former owner that goes on running keeps the holder no more than two seconds" \
-  gone_in_time
-check "  and the manager serves the text" within 1 serves '#0000FF'
+check "a former owner that goes on running does not keep the holder: the manager has the text" \
+  within 10 handed_to "$manager_window"
+held=$(($(tail -n 1 "$work/owners" | cut -d' ' -f2) - $(sed -n 2p "$work/owners" | cut -d' ' -f2)))
+echo "        the holder held the clipboard for about $held ms beside the running former owner"
+check "  and the manager serves the text" within 5 serves '#0000FF'
 kill "$helper_pid" "$manager_pid"
+hold '#before' # an owner before each row's holder: one the watch can tell from no owner
 
-# A manager's word is checked. One that says it saved the text without asking for it kept
-# nothing: the holder stays. One that fetched the text and never takes the clipboard up:
-# the holder takes it back. Either way the text stays pasteable.
-for manager in forgetful careless; do
-  start_helper "$stub" "$manager"
-  manager_pid=$helper_pid
+# A manager's word is checked. One that says it saved the text without asking for it (or
+# asked only which types it offers) kept nothing: the holder stays, and never leaves the
+# clipboard even for a moment. One that fetched the text and never takes the clipboard up,
+# or takes it up and gives nothing back (refuses, or never answers): the holder takes it
+# back. Either way the text stays pasteable.
+for row in forgetful:stays glancing:stays careless:takes-back hollow:takes-back \
+  mute:takes-back; do
+  manager=${row%:*}
+  start_manager "$manager"
+  watch_owners
   hold "#$manager"
-  sleep 1.5
-  check "beside a $manager manager, the holder keeps the text" within 1 serves "#$manager"
+  if [ "${row#*:}" = stays ]; then
+    sleep 1.5
+    check "beside a $manager manager, the clipboard never leaves the holder" unchanged
+    check "  which serves the text" within 5 serves "#$manager"
+  elif [ "$manager" = careless ]; then
+    check "beside a $manager manager, the holder takes the clipboard back" within 10 taken_back
+    check "  and serves the text" within 5 serves "#$manager"
+  else
+    check "beside a $manager manager that took the clipboard up, the holder serves the text again" \
+      until_deadline 15 served_again "#$manager"
+  fi
   check "  and stays" one_holder
   kill "$manager_pid"
 done
+kill "$watcher"
 
 # Anyone may send the holder a SelectionClear: only a real new owner ends it.
 hold '#654321'

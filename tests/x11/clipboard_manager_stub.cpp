@@ -8,24 +8,35 @@
 //   clipboard_manager_stub forgetful says at once that it saved the clipboard without asking
 //                                   for it, and keeps nothing (as some desktops' X11 bridges
 //                                   do)
+//   clipboard_manager_stub glancing asks the clipboard's owner only which types it offers
+//                                   (TARGETS), never for the text, and says it saved it
+//   clipboard_manager_stub hollow   as saving, but once it has taken the clipboard up it
+//                                   refuses every request for the text
+//   clipboard_manager_stub mute     as saving, but once it has taken the clipboard up it
+//                                   never answers a request
+//   clipboard_manager_stub watch    no manager: polls the clipboard's owner every 50 ms and
+//                                   prints each owner in turn as "WINDOW MS" (0x0: none; MS
+//                                   since it started), the first at once
 //   clipboard_manager_stub owner    no manager: a program that owns the clipboard and goes on
 //                                   running after it has lost it; prints its window's id
 //   clipboard_manager_stub clear    no manager: tells the clipboard's owner it has lost the
 //                                   clipboard, which it has not (a made-up SelectionClear),
 //                                   prints "sent" and ends
 //
-// The managers print "ready" once they own CLIPBOARD_MANAGER and run until killed or the
-// display closes.
+// The managers print their window's id once they own CLIPBOARD_MANAGER, and "took" when they
+// take the clipboard up; they run until killed or the display closes.
 #include "xcb_helpers.h"
 
 #include <poll.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -42,10 +53,11 @@ void Notify(const xcb_selection_request_event_t &request, xcb_atom_t property) {
   pigmora::xcb::NotifySelection(c, request, property);
 }
 
-// Asks the clipboard's owner for its text, as a manager does when told to save it.
-std::string FetchClipboard(xcb_atom_t clipboard, xcb_atom_t utf8, xcb_atom_t property,
+// Asks the clipboard's owner for the target (its text, as a manager does when told to save
+// it); the answer's bytes, empty when refused.
+std::string FetchClipboard(xcb_atom_t clipboard, xcb_atom_t target, xcb_atom_t property,
                            xcb_timestamp_t time) {
-  xcb_convert_selection(c, window, clipboard, utf8, property, time);
+  xcb_convert_selection(c, window, clipboard, target, property, time);
   xcb_flush(c);
   while (xcb_generic_event_t *event = xcb_wait_for_event(c)) {
     Reply<xcb_generic_event_t> owned(event);
@@ -69,9 +81,10 @@ std::string FetchClipboard(xcb_atom_t clipboard, xcb_atom_t utf8, xcb_atom_t pro
 
 int main(int argc, char *argv[]) {
   const char *mode = argc > 1 ? argv[1] : "silent";
-  const bool careless = std::strcmp(mode, "careless") == 0;
-  const bool saving = careless || std::strcmp(mode, "saving") == 0;
-  const bool forgetful = std::strcmp(mode, "forgetful") == 0;
+  const auto is = [mode](const char *name) { return std::strcmp(mode, name) == 0; };
+  const bool careless = is("careless"), hollow = is("hollow"), mute = is("mute");
+  const bool saving = careless || hollow || mute || is("saving");
+  const bool forgetful = is("forgetful"), glancing = is("glancing");
   int screenNumber = 0;
   c = xcb_connect(nullptr, &screenNumber);
   if (xcb_connection_has_error(c))
@@ -95,7 +108,23 @@ int main(int argc, char *argv[]) {
     std::puts(clear.owner == XCB_WINDOW_NONE ? "no owner" : "sent");
     return 0;
   }
-  if (std::strcmp(mode, "owner") == 0) {
+  if (is("watch")) {
+    const auto start = std::chrono::steady_clock::now();
+    for (xcb_window_t seen = 1;; std::this_thread::sleep_for(std::chrono::milliseconds(50))) {
+      const xcb_window_t owner = Owner(clipboard);
+      if (xcb_connection_has_error(c))
+        return 0;
+      if (owner == seen)
+        continue;
+      seen = owner;
+      std::printf("0x%x %lld\n", owner,
+                  static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                             std::chrono::steady_clock::now() - start)
+                                             .count()));
+      std::fflush(stdout);
+    }
+  }
+  if (is("owner")) {
     xcb_set_selection_owner(c, window, clipboard, XCB_CURRENT_TIME);
     if (Owner(clipboard) != window)
       return 1;
@@ -111,11 +140,12 @@ int main(int argc, char *argv[]) {
   xcb_set_selection_owner(c, window, manager, XCB_CURRENT_TIME);
   if (Owner(manager) != window)
     return 1;
-  std::puts("ready");
+  std::printf("0x%x\n", window);
   std::fflush(stdout);
 
   std::string saved;
   bool waitingForOwnerToGo = false;
+  bool holding = false; // has taken the clipboard up
   pollfd fd{xcb_get_file_descriptor(c), POLLIN, 0};
   for (;;) {
     while (xcb_generic_event_t *event = xcb_poll_for_event(c)) {
@@ -128,11 +158,21 @@ int main(int argc, char *argv[]) {
           Notify(request, request.property);
           continue;
         }
+        if (glancing) {
+          const bool offered =
+              !FetchClipboard(clipboard, targets, stubText, request.time).empty();
+          Notify(request, offered ? request.property : xcb_atom_t(XCB_ATOM_NONE));
+          continue;
+        }
         if (!saving)
           continue; // silent: the requestor waits in vain
         saved = FetchClipboard(clipboard, utf8, stubText, request.time);
         Notify(request, saved.empty() ? xcb_atom_t(XCB_ATOM_NONE) : request.property);
         waitingForOwnerToGo = !saved.empty() && !careless;
+      } else if (request.selection == clipboard && holding && mute) {
+        continue; // the requestor waits in vain
+      } else if (request.selection == clipboard && holding && hollow) {
+        Notify(request, XCB_ATOM_NONE);
       } else if (request.selection == clipboard && request.target == utf8) {
         xcb_change_property(c, XCB_PROP_MODE_REPLACE, request.requestor, request.property, utf8,
                             8, static_cast<std::uint32_t>(saved.size()), saved.data());
@@ -152,7 +192,14 @@ int main(int argc, char *argv[]) {
       xcb_set_selection_owner(c, window, clipboard, XCB_CURRENT_TIME);
       xcb_flush(c);
       waitingForOwnerToGo = false;
+      holding = Owner(clipboard) == window;
+      if (holding) {
+        std::puts("took");
+        std::fflush(stdout);
+      }
     }
-    poll(&fd, 1, waitingForOwnerToGo ? 50 : -1);
+    // A real manager hears at once that the clipboard is free; polling often keeps the
+    // stand-in well inside the half second the holder waits for it, on a busy machine too.
+    poll(&fd, 1, waitingForOwnerToGo ? 10 : -1);
   }
 }

@@ -91,6 +91,112 @@ check "  and the late holder has gone" [ "$(holders)" -eq 0 ]
 kill "$newer" 2>/dev/null
 rm -rf "$late"
 
+# The holder's trust check, on copies installed under prefixes of their own. A holder is run
+# only when no one but root and the user could have put it there or changed it; when it is
+# not trusted the program says why in one line, and the code is not kept.
+trust=$(mktemp -d)
+chmod 755 "$trust" # the unprivileged user's row reaches its copy through it
+said_file=$(mktemp)
+# Starts the command, copies, ends it with End; sets said to what it wrote on standard error.
+copy_then_end_saying() { # command...
+  : >"$said_file"
+  copy_then_end bash -c 'exec "$@" 2>"$0"' "$said_file" "$@"
+  said=$(cat "$said_file")
+}
+kept() { [ "$(clipboard)" = "#FFFFFF" ] && [ "$(holders)" -eq 1 ] && not grep -q 'helper' <<<"$said"; }
+# Not kept, and one line saying which holder and why.
+# The toolkit may warn of its own (no XDG_RUNTIME_DIR, say).
+refused_saying() { # words the reason holds
+  local line
+  line=$(grep 'clipboard helper' <<<"$said")
+  [ -z "$(clipboard)" ] && [ "$(holders)" -eq 0 ] && [ "$(wc -l <<<"$line")" -eq 1 ] &&
+    grep -q "^pigmora: the clipboard helper at $prefix/libexec/pigmora/pigmora-clipboard is not trusted (.*$1.*); the code stays on the clipboard only while Pigmora runs$" <<<"$line"
+}
+new_prefix() { # name: sets prefix to a fresh folder under $trust
+  prefix=$trust/$1
+  mkdir "$prefix"
+}
+as_root() { [ "$(id -u)" -eq 0 ]; }
+
+# An ACL entry gives only what the mask lets through: a folder whose default ACL names
+# another user with rwx but masks it to r-x lets them write nothing.
+for row in "r-x:kept" "rwx:refused"; do
+  mask=${row%:*}
+  forget_clipboard
+  new_prefix "acl-$mask"
+  setfacl -d -m "u:nobody:rwx,m:$mask" "$prefix"
+  install_copy "$prefix" "$hooked_holder"
+  copy_then_end_saying "$prefix/bin/pigmora"
+  if [ "$mask" = r-x ]; then
+    check "a holder whose ACL names another user with rwx masked to r-x keeps the code" kept
+  else
+    check "a holder whose ACL lets another user write is refused, saying so in one line" \
+      refused_saying "lets nobody write"
+  fi
+done
+
+# Linked into place, as stow does: each link and each folder on the way to what it points
+# to is checked, and a link into a folder others may write is refused.
+forget_clipboard
+new_prefix stow
+install_copy "$prefix"
+mkdir -p "$prefix/stow/v1"
+cp "$hooked_holder" "$prefix/stow/v1/pigmora-clipboard"
+ln -s ../../stow/pigmora-clipboard "$prefix/libexec/pigmora/pigmora-clipboard"
+ln -s "$prefix/stow/current/pigmora-clipboard" "$prefix/stow/pigmora-clipboard"
+ln -s v1 "$prefix/stow/current"
+copy_then_end_saying "$prefix/bin/pigmora"
+check "a holder reached through links to a link to a folder keeps the code" kept
+forget_clipboard
+chmod o+w "$prefix/stow/v1"
+copy_then_end_saying "$prefix/bin/pigmora"
+check "  one linked into a folder anyone may write to is refused" \
+  refused_saying "anyone may write to $prefix/stow/v1"
+
+if as_root; then
+  # Without /proc (a sandbox), the check reads nothing there and the holder runs.
+  forget_clipboard
+  new_prefix noproc
+  install_copy "$prefix" "$hooked_holder"
+  copy_then_end_saying unshare -m --propagation private \
+    bash -c 'mount -t tmpfs none /proc && exec "$@"' _ "$prefix/bin/pigmora"
+  check "without /proc the holder keeps the code" kept
+
+  # A group the user can write through counts as theirs only while no one else is in it:
+  # a member listed in it, or an account whose own group it is. Changed in a private copy
+  # of /etc.
+  for row in "a member listed|gpasswd -a nobody $(id -gn)" \
+    "an account whose own group it is|sed -i s/^nobody:x:65534:65534:/nobody:x:65534:$(id -g):/ /etc/passwd"; do
+    forget_clipboard
+    new_prefix "group-${row%%|*}"
+    install_copy "$prefix" "$hooked_holder"
+    chmod g+w "$prefix/libexec/pigmora"
+    cp -a /etc "$prefix/etc"
+    copy_then_end_saying unshare -m --propagation private bash -c \
+      'mount --bind "$0/etc" /etc && $1 >/dev/null && exec "$2"' "$prefix" "${row#*|}" \
+      "$prefix/bin/pigmora"
+    check "a holder in a folder its group may write, with ${row%%|*}, is refused" \
+      refused_saying "group $(id -gn) may write to $prefix/libexec/pigmora, and others are in it"
+  done
+
+  # A sticky folder keeps others from renaming or removing the user's files in it whoever
+  # owns it: an unprivileged user's own one, too.
+  forget_clipboard
+  new_prefix sticky
+  chown nobody "$prefix"
+  chmod 1777 "$prefix"
+  install_copy "$prefix/tree" "$hooked_holder"
+  chown -R nobody "$prefix/tree"
+  prefix=$prefix/tree
+  copy_then_end_saying env -u XDG_RUNTIME_DIR HOME="$prefix" \
+    setpriv --reuid=nobody --regid="$(id -gn nobody)" --clear-groups "$prefix/bin/pigmora"
+  check "run by another user, a holder under their own sticky folder keeps the code" kept
+else
+  echo "        not root: the checks of /proc, of groups and of another user's sticky folder are skipped"
+fi
+forget_clipboard
+rm -rf "$trust" "$said_file"
+
 start_manager() { # silent, saving or forgetful
   start_helper "$manager_stub" "$1"
   manager_pid=$helper_pid

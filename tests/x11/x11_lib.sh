@@ -36,6 +36,18 @@ within() { # seconds (fractions allowed), command...
   return 1
 }
 
+# True as soon as the command is, tried every 50 ms until that many whole seconds of the
+# clock have passed: for a command that may itself wait a while, as xclip does on an owner
+# that never answers.
+until_deadline() { # seconds, command...
+  local end=$(($(date +%s) + $1))
+  shift
+  until "$@"; do
+    [ "$(date +%s)" -lt "$end" ] || return 1
+    sleep 0.05
+  done
+}
+
 finish() {
   echo "$passed passed, $failed failed"
   [ "$failed" -eq 0 ]
@@ -164,7 +176,7 @@ holder_pids() {
   local pid
   for pid in $(pgrep -f pigmora-clipboard); do
     alive "$pid" || continue
-    tr '\0' '\n' <"/proc/$pid/cmdline" 2>/dev/null | sed -n 2p | grep -qx "$DISPLAY" && echo "$pid"
+    tr '\0' '\n' 2>/dev/null <"/proc/$pid/cmdline" | sed -n 2p | grep -qx "$DISPLAY" && echo "$pid"
   done
   return 0
 }
