@@ -33,17 +33,6 @@ xauthority=$(ls "$runtime"/xauth_* 2>/dev/null | head -n 1)
 within 30 xdpyinfo >/dev/null 2>&1 || { echo "Xwayland did not answer" >&2; exit 1; }
 
 demands_attention() { xprop -id "$1" _NET_WM_STATE 2>/dev/null | grep -q DEMANDS_ATTENTION; }
-# Never true while the command runs for that long, looked at every 0.2 s.
-never_during() { # seconds, command...
-  local tries
-  tries=$(awk -v s="$1" 'BEGIN { print int(s * 5) }')
-  shift
-  for _ in $(seq "$tries"); do
-    "$@" && return 1
-    sleep 0.2
-  done
-  return 0
-}
 
 start_app '^Pigmora\.$' "$pigmora"
 main=$app_window

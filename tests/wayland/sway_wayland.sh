@@ -159,9 +159,8 @@ check "[drag] the sample window, pressed on its text, follows the pointer 200,15
 # The press gave the sample window the keyboard. sway keeps no window above others, so the
 # main window's timer asks nothing of it: over two ticks the main window never turns urgent.
 main_urgent() { swaymsg '[urgent=latest title="^Pigmora\.$"] nop' >/dev/null 2>&1; }
-never_urgent() { for _ in $(seq 28); do main_urgent && return 1; sleep 0.2; done; }
 check "[drag] while the sample window has the keyboard, the main window never turns urgent" \
-  never_urgent
+  never_during 5.5 main_urgent
 # The next keys are the main window's.
 swaymsg '[title="^Pigmora\.$"] focus' >/dev/null
 focused_on_main() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$app_window" ]; }

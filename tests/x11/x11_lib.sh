@@ -26,12 +26,16 @@ alive() { ps -o stat= -p "$1" 2>/dev/null | grep -qv '^Z'; }
 
 # True as soon as the command is, tried every 50 ms for up to that many seconds.
 within() { # seconds (fractions allowed), command...
-  local tries
-  tries=$(awk -v s="$1" 'BEGIN { print int(s * 20) }')
-  shift
+  within_every 0.05 "$@"
+}
+
+within_every() { # interval, seconds, command...
+  local interval=$1 tries
+  tries=$(awk -v s="$2" -v i="$1" 'BEGIN { print int(s / i + 0.5) }')
+  shift 2
   for _ in $(seq "$tries"); do
     "$@" && return 0
-    sleep 0.05
+    sleep "$interval"
   done
   return 1
 }
@@ -46,6 +50,11 @@ until_deadline() { # seconds, command...
     [ "$(date +%s)" -lt "$end" ] || return 1
     sleep 0.05
   done
+}
+
+# True when the command is never true for that many seconds, looked at every 0.2 s.
+never_during() { # seconds (fractions allowed), command...
+  ! within_every 0.2 "$@"
 }
 
 finish() {

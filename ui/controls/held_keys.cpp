@@ -1,5 +1,6 @@
 #include "held_keys.h"
 
+#include "window_placement.h"
 #include "xcb_helpers.h"
 
 #include <QCoreApplication>
@@ -17,10 +18,7 @@ const char *const kFilterName = "pigmoraHeldKeys";
 // press at once, and the toolkit tells it from a real release only when the press has
 // already come in; asking the server is sure. False off X11.
 bool serverHasKeyDown(quint32 keycode) {
-  if (keycode == 0 || keycode > 255 || QGuiApplication::platformName() != QLatin1String("xcb"))
-    return false;
-  auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  xcb_connection_t *c = x11 ? x11->connection() : nullptr;
+  xcb_connection_t *c = keycode == 0 || keycode > 255 ? nullptr : x11Connection();
   if (!c)
     return false;
   pigmora::xcb::Reply<xcb_query_keymap_reply_t> keymap(

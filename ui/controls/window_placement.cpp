@@ -17,6 +17,14 @@
 #include <cstdlib>
 #include <memory>
 
+xcb_connection_t *x11Connection() {
+  // The offscreen platform answers for X11 too, without a connection.
+  if (QGuiApplication::platformName() != QLatin1String("xcb"))
+    return nullptr;
+  auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  return x11 ? x11->connection() : nullptr;
+}
+
 namespace {
 
 using pigmora::xcb::Reply;
@@ -58,10 +66,7 @@ struct FrameQuery {
 // Nothing to ask where the platform is not X11 or the window manager does not answer.
 bool prepareFrameQuery(QWidget *window, FrameQuery &query, xcb_atom_t &request,
                        xcb_window_t &root) {
-  if (QGuiApplication::platformName() != QLatin1String("xcb"))
-    return false;
-  auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  query.connection = x11 ? x11->connection() : nullptr;
+  query.connection = x11Connection();
   if (!query.connection)
     return false;
   query.window = static_cast<xcb_window_t>(window->winId());
@@ -165,10 +170,7 @@ bool coversNothing(xcb_connection_t *c, xcb_window_t window) {
 } // namespace
 
 bool windowManagerIgnoresStayOnTop() {
-  if (QGuiApplication::platformName() != QLatin1String("xcb"))
-    return false;
-  auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  xcb_connection_t *c = x11 ? x11->connection() : nullptr;
+  xcb_connection_t *c = x11Connection();
   if (!c)
     return false;
   const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
@@ -182,10 +184,7 @@ bool windowManagerIgnoresStayOnTop() {
 }
 
 bool coveredByAnotherWindow(QWidget *window) {
-  if (QGuiApplication::platformName() != QLatin1String("xcb"))
-    return true;
-  auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  xcb_connection_t *c = x11 ? x11->connection() : nullptr;
+  xcb_connection_t *c = x11Connection();
   if (!c)
     return true;
   const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
@@ -226,15 +225,12 @@ const char *const kFollowerName = "pigmoraPointerFollower";
 // a move can come while the window manager is still framing the window, when the position
 // it carries is not yet the window's place.
 QPoint clientOriginOnScreen(QWidget *window) {
-  if (QGuiApplication::platformName() == QLatin1String("xcb")) {
-    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (xcb_connection_t *c = x11 ? x11->connection() : nullptr) {
-      const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-      Reply<xcb_translate_coordinates_reply_t> origin(xcb_translate_coordinates_reply(
-          c, xcb_translate_coordinates(c, xcb_window_t(window->winId()), root, 0, 0), nullptr));
-      if (origin)
-        return QPoint(origin->dst_x, origin->dst_y) / window->devicePixelRatio();
-    }
+  if (xcb_connection_t *c = x11Connection()) {
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    Reply<xcb_translate_coordinates_reply_t> origin(xcb_translate_coordinates_reply(
+        c, xcb_translate_coordinates(c, xcb_window_t(window->winId()), root, 0, 0), nullptr));
+    if (origin)
+      return QPoint(origin->dst_x, origin->dst_y) / window->devicePixelRatio();
   }
   return window->mapToGlobal(QPoint(0, 0));
 }
@@ -300,11 +296,10 @@ void placePointerOn(QWidget *window, QPoint clientPoint) {
 }
 
 bool xServerIsXwayland() {
-  // The offscreen platform answers for X11 too, without a connection.
-  auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  if (QGuiApplication::platformName() != QLatin1String("xcb") || !x11 || !x11->connection())
+  xcb_connection_t *connection = x11Connection();
+  if (!connection)
     return false;
-  static const bool xwayland = [c = x11->connection()] {
+  static const bool xwayland = [c = connection] {
     // Xwayland 23.1 and later announce themselves with an extension; every Xwayland names
     // its outputs XWAYLAND0, XWAYLAND1 and so on.
     const char name[] = "XWAYLAND";

@@ -4,6 +4,10 @@
 #include <QPoint>
 
 class QWidget;
+struct xcb_connection_t;
+
+// The program's connection to the X server; null where the platform is not X11.
+xcb_connection_t *x11Connection();
 
 // The frame the window manager will put around the top-level window, learnt before the
 // window is shown so that it can be placed by its outer size without a visible jump.
