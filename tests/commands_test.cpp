@@ -728,7 +728,8 @@ private slots:
       whenModal([&](QWidget *modal) {
         auto *palette = qobject_cast<PaletteWindow *>(modal);
         palette->activateWindow();
-        (void)QTest::qWaitForWindowActive(palette);
+        // The palette's keys act once the program, not only the window system, has it active.
+        (void)QTest::qWaitFor([palette] { return QApplication::activeWindow() == palette; });
         QWindow *handle = palette->windowHandle();
         hold(handle, 3);
         openAfterRepeats = palette->isVisible();
@@ -784,7 +785,8 @@ private slots:
     whenModal([this, &entry](QWidget *modal) {
       auto *palette = qobject_cast<PaletteWindow *>(modal);
       palette->activateWindow();
-      (void)QTest::qWaitForWindowActive(palette);
+      // The palette's keys act once the program, not only the window system, has it active.
+      (void)QTest::qWaitFor([palette] { return QApplication::activeWindow() == palette; });
       whenModal([&entry](QWidget *popup) {
         if (auto *menu = qobject_cast<QMenu *>(popup))
           entry = menu->actions().value(0)->text();
@@ -838,9 +840,10 @@ private slots:
     bool stillOpen = false;
     whenModal([&](QWidget *modal) {
       auto *palette = qobject_cast<PaletteWindow *>(modal);
-      // Offscreen, activation of the new window can lag; the key is the palette's either way.
+      // Offscreen, activation of the new window can lag; its shortcuts (End) act only once the
+      // program, not only the window system, has it active.
       palette->activateWindow();
-      (void)QTest::qWaitForWindowActive(palette);
+      (void)QTest::qWaitFor([palette] { return QApplication::activeWindow() == palette; });
       QWidget *target = focused() && palette->isAncestorOf(focused()) ? focused() : palette;
       QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(mods));
       stillOpen = palette->isVisible();
