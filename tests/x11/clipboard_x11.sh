@@ -42,7 +42,7 @@ kill "$elsewhere" 2>/dev/null
 # beside it and one where its installed holder would be; each is a script that leaves a mark
 # when it runs. The holder runs only when nobody but the user or root could have put it
 # there or changed it: not where another user or group may write, by mode or ACL, to it or
-# to any folder above it, and never through a symbolic link.
+# to any folder above it, nor to any folder on the way a symbolic link leads.
 work=$(mktemp -d)
 lib=$work/libexec/pigmora
 plant() { # path
@@ -69,7 +69,7 @@ refused=(
   'setfacl -m u:nobody:rwx "$lib" # a libexec folder that an ACL lets another user write to'
   'setfacl -m g:users:rwx "$work/libexec" # a libexec folder below one that an ACL lets a group write to'
   'setfacl -m u:nobody:rw "$lib/pigmora-clipboard" # a holder file that an ACL lets another user write to'
-  'mv "$lib/pigmora-clipboard" "$work/elsewhere" && ln -s ../../elsewhere/pigmora-clipboard "$lib" # a symbolic link to a holder the user alone may change'
+  'chmod 777 "$work/elsewhere" && mv "$lib/pigmora-clipboard" "$work/elsewhere" && ln -s ../../elsewhere/pigmora-clipboard "$lib" # a symbolic link to a holder in a folder that others can write to'
 )
 for row in "${refused[@]}"; do
   fresh_install
@@ -86,6 +86,7 @@ accepted=(
   'setfacl -d -m u:nobody:rwx "$lib" # a prefix whose libexec folder has a default ACL, which concerns only files made later'
   'setfacl -m u:nobody:rx "$lib" "$lib/pigmora-clipboard" # a prefix whose ACLs let another user read only'
   'chmod 1777 "$work" # a prefix in a folder that all may write to but that keeps their entries apart, as /tmp'
+  'mv "$lib/pigmora-clipboard" "$work/elsewhere" && ln -s ../../elsewhere/pigmora-clipboard "$lib" # a prefix whose holder is a symbolic link to one the user alone may change'
 )
 for row in "${accepted[@]}"; do
   fresh_install
