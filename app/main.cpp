@@ -67,7 +67,7 @@ int main(int argc, char *argv[]) {
   probe.reset();
   QApplication::setApplicationName(QStringLiteral("Pigmora."));
   turnOffStylePixmapCache();
-  QApplication::setDesktopFileName(QStringLiteral("org.example.Pigmora"));
+  QApplication::setDesktopFileName(QStringLiteral(PIGMORA_APP_ID));
   QIcon icon(QStringLiteral(":/icons/pigmora-32.png"));
   icon.addFile(QStringLiteral(":/icons/pigmora-48.png"));
   QApplication::setWindowIcon(icon);

@@ -547,9 +547,8 @@ class SoakTest : public QObject {
       if (closed != closes)
         fail(QStringLiteral("the palette %1").arg(closed ? "closed" : "stayed open"));
       if (chose >= 0 && closed) {
-        const pigmora::Triple want{palette->basicRed[size_t(chose)],
-                                   palette->basicGreen[size_t(chose)],
-                                   palette->basicBlue[size_t(chose)]};
+        const QColor chosen = PaletteWindow::basicColour(chose);
+        const pigmora::Triple want{chosen.red(), chosen.green(), chosen.blue()};
         if (form->codeField->text() != Hex(want))
           fail(QStringLiteral("swatch %1 chose %2").arg(chose).arg(form->codeField->text()));
       } else if (form->codeField->text() != before) {

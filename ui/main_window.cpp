@@ -3,6 +3,7 @@
 #include "about.h"
 #include "access_keys.h"
 #include "edit_field.h"
+#include "error_box.h"
 #include "held_keys.h"
 #include "hints.h"
 #include "hue_strip.h"
@@ -26,7 +27,6 @@
 #include <QContextMenuEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QSlider>
@@ -63,8 +63,8 @@ const ModelTab kModelTabs[pigmora::kModelCount] = {
     {"YCC", {"Y", "Cr", "Cb"}, {"明度", "赤色差", "青色差"}, false},
 };
 
-constexpr int kHueMaximum = 359;
-constexpr int kComponentMaximum = 255;
+// 1.8: the gamma the preview starts at unless arguments ask for 2.2.
+constexpr int kStartGamma = 18;
 
 const char *const kGammaHint = "γ補正値";
 const char *const kCopyHint = "クリップボードへコピー";
@@ -142,11 +142,11 @@ void MainWindow::createControls() {
   for (int k = 0; k < 3; ++k) {
     const int y = 40 + 28 * k;
     rowCaptions[k] = makeLabel(modelTabs, {2, y + 4, 9, 16}, {});
-    rowSliders[k] = makeSlider(modelTabs, {10, y, 276, 32}, kComponentMaximum, 8);
+    rowSliders[k] = makeSlider(modelTabs, {10, y, 276, 32}, pigmora::kComponentMax, 8);
     rowFields[k] = new EditField(3, modelTabs);
     rowFields[k]->setGeometry(284, y, 40, 24);
     rowFields[k]->setText(QStringLiteral("0"));
-    rowArrows[k] = new SpinArrows(rowFields[k], 0, kComponentMaximum, modelTabs);
+    rowArrows[k] = new SpinArrows(rowFields[k], 0, pigmora::kComponentMax, modelTabs);
     rowArrows[k]->setGeometry(324, y, 14, 24);
   }
   // Presses on a caption reach the slider's thumb beneath; a hover shows the caption's hint.
@@ -158,10 +158,10 @@ void MainWindow::createControls() {
   gammaCaption = makeLabel(this, {2, 138, 17, 16}, utf8("γ"));
   gammaSlider = makeSlider(this, {16, 138, 176, 32}, pigmora::kGammaMax, 1);
   gammaSlider->setMinimum(pigmora::kGammaMin);
-  gammaSlider->setValue(18);
+  gammaSlider->setValue(kStartGamma);
   gammaField = new EditField(2, this);
   gammaField->setGeometry(188, 138, 36, 24);
-  gammaField->setText(QStringLiteral("18"));
+  gammaField->setText(QString::number(kStartGamma));
   gammaArrows = new SpinArrows(gammaField, pigmora::kGammaMin, pigmora::kGammaMax, this);
   gammaArrows->setGeometry(224, 138, 13, 24);
   gammaUnit = makeLabel(this, {240, 144, 44, 16}, utf8("×0.1"));
@@ -213,8 +213,8 @@ void MainWindow::createControls() {
   connect(rowFields[1], &EditField::left, this, [this] { leaveComponentField(rowFields[1]); });
   connect(rowFields[2], &EditField::left, this, [this] { leaveComponentField(rowFields[2]); });
   connect(gammaSlider, &QSlider::valueChanged, this, &MainWindow::gammaSliderMoved);
-  connect(gammaField, &QLineEdit::textChanged, this, &MainWindow::gammaFieldEdited);
-  connect(gammaArrows, &SpinArrows::clicked, this, &MainWindow::gammaArrowsStepped);
+  connect(gammaField, &QLineEdit::textChanged, this, &MainWindow::gammaSpinMoved);
+  connect(gammaArrows, &SpinArrows::clicked, this, &MainWindow::gammaSpinMoved);
   connect(gammaField, &EditField::left, this, &MainWindow::leaveGammaField);
   connect(codeField, &EditField::left, this, &MainWindow::leaveCodeField);
   connect(modelTabs->tabBar(), &QTabBar::currentChanged, this, &MainWindow::switchModel);
@@ -224,14 +224,9 @@ void MainWindow::createControls() {
 void MainWindow::setUpAtStart(int argumentCount) {
   aboutText_ = QStringLiteral("Pigmora.\n  version " PIGMORA_VERSION "\n" PIGMORA_ABOUT_CREDIT
                               "\n" PIGMORA_ABOUT_WEB "\n" PIGMORA_ABOUT_EMAIL);
-  onTop_ = true;
   placeAtBottomRight();
-  colour_.ActiveModel = ColourModel::HSV;
   if (argumentCount > 0)
     gammaSlider->setValue(pigmora::kGammaMax);
-  colour_.Rgb = {0, 0, 0};
-  colour_.DeriveAll();
-  updating_ = false;
   const pigmora::Triple hsv = colour_.TripleOf(ColourModel::HSV);
   showTriple(hsv[0], hsv[1], hsv[2]);
   modelTabs->setFocus();
@@ -333,7 +328,7 @@ void MainWindow::leaveFirstRowField() {
 }
 
 void MainWindow::leaveComponentField(EditField *field) {
-  leaveNumberField(field, kComponentMaximum);
+  leaveNumberField(field, pigmora::kComponentMax);
 }
 
 void MainWindow::gammaSliderMoved() {
@@ -341,12 +336,7 @@ void MainWindow::gammaSliderMoved() {
   refreshPreview();
 }
 
-void MainWindow::gammaFieldEdited() {
-  gammaSlider->setValue(gammaArrows->position());
-  refreshPreview();
-}
-
-void MainWindow::gammaArrowsStepped() {
+void MainWindow::gammaSpinMoved() {
   gammaSlider->setValue(gammaArrows->position());
   refreshPreview();
 }
@@ -368,11 +358,8 @@ void MainWindow::leaveNumberField(EditField *field, int maximum) {
     QMetaObject::invokeMethod(
         this,
         [this, text] {
-          QMessageBox box(QMessageBox::Critical, QStringLiteral("Pigmora."),
-                          utf8("'%1' は整数ではありません.").arg(text), QMessageBox::Ok, this);
-          // The field's text is quoted as typed: "<b>" would otherwise be read as markup.
-          box.setTextFormat(Qt::PlainText);
-          box.exec();
+          // The field's text is quoted as typed.
+          showErrorBox(this, utf8("'%1' は整数ではありません.").arg(text));
           takeKeyboardBack();
         },
         Qt::QueuedConnection);
@@ -391,7 +378,7 @@ void MainWindow::showModelTab(const ModelTab &tab) {
       setHint(w, hint);
   }
   if (tab.hue) {
-    rowSliders[0]->setRange(0, kHueMaximum);
+    rowSliders[0]->setRange(0, pigmora::kHueMax);
     hueStrip->show();
   }
   rowArrows[0]->setMaximum(rowSliders[0]->maximum());
@@ -407,7 +394,7 @@ void MainWindow::switchModel() {
   // stands at 255 on the slider for a moment, while the spin keeps its number until
   // showTriple writes both.
   updating_ = true;
-  rowSliders[0]->setRange(0, kComponentMaximum);
+  rowSliders[0]->setRange(0, pigmora::kComponentMax);
   hueStrip->hide();
   pigmora::Triple shown = colour_.Rgb;
   colour_.DeriveAll();

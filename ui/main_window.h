@@ -139,8 +139,8 @@ private:
   void leaveFirstRowField();
   void leaveComponentField(EditField *field);
   void gammaSliderMoved();
-  void gammaFieldEdited();
-  void gammaArrowsStepped();
+  // The gamma field edited or its arrows stepped: the slider follows the spin's number.
+  void gammaSpinMoved();
   void leaveGammaField();
   void leaveCodeField();
   void switchModel();

@@ -154,7 +154,9 @@ void MainWindow::pickFromScreen() {
 }
 
 void MainWindow::takeNegative() {
-  chooseColour(255 - colour_.Rgb[0], 255 - colour_.Rgb[1], 255 - colour_.Rgb[2]);
+  using pigmora::kComponentMax;
+  chooseColour(kComponentMax - colour_.Rgb[0], kComponentMax - colour_.Rgb[1],
+               kComponentMax - colour_.Rgb[2]);
 }
 
 void MainWindow::toggleStayOnTop() {

@@ -86,10 +86,7 @@ PaletteWindow::PaletteWindow(QWidget *mainWindow)
 void PaletteWindow::paintAndPlace(QWidget *mainWindow) {
   for (int i = 0; i < 16; ++i) {
     const BasicColour &basic = kBasicColours[i];
-    basicRed[i] = basic.red;
-    basicGreen[i] = basic.green;
-    basicBlue[i] = basic.blue;
-    const QColor colour(basic.red, basic.green, basic.blue);
+    const QColor colour = basicColour(i);
     QPalette palette = swatches[i]->palette();
     palette.setColor(QPalette::Window, colour);
     swatches[i]->setPalette(palette);
@@ -102,8 +99,14 @@ void PaletteWindow::paintAndPlace(QWidget *mainWindow) {
   placePointerOn(this, QPoint(width() / 2, height() / 2));
 }
 
+QColor PaletteWindow::basicColour(int index) {
+  const BasicColour &basic = kBasicColours[index];
+  return QColor(basic.red, basic.green, basic.blue);
+}
+
 void PaletteWindow::chooseBasicColour(int index) {
-  emit basicColourChosen(basicRed[index], basicGreen[index], basicBlue[index]);
+  const BasicColour &basic = kBasicColours[index];
+  emit basicColourChosen(basic.red, basic.green, basic.blue);
   accept();
 }
 

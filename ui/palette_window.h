@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QDialog>
 
 #include <array>
@@ -20,8 +21,9 @@ public:
   void chooseBasicColour(int index);
   void closeWithoutChoosing();
 
-  // Red, green and blue of each swatch, by its index.
-  std::array<int, 16> basicRed{}, basicGreen{}, basicBlue{};
+  // The colour of swatch index 0..15.
+  static QColor basicColour(int index);
+
   std::array<QFrame *, 16> swatches;
   QMenu *closeMenu;
   QAction *closeAction;

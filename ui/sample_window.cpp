@@ -124,8 +124,6 @@ void SampleWindow::showStartColours() {
   setTextColour(Qt::black);
   setBackColour(Qt::white);
   setHint(copyButton, QString::fromUtf8("クリップボードへ\nBODY Tag でコピー"));
-  textRgb_ = {0, 0, 0};
-  backRgb_ = {255, 255, 255};
   // Never above the screen's top, where it could not be seen whole.
   rememberedPlace_ = QPoint(
       16, std::max(0, QGuiApplication::primaryScreen()->geometry().height() - height() - 32));
