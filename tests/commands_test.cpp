@@ -560,7 +560,7 @@ private slots:
     QFETCH(QString, text);
     QFETCH(QString, typedFirst);
 
-    form->chooseColour(255, 0, 0);
+    form->setColour(255, 0, 0);
     if (tab != kHsv)
       selectTab(tab);
     QLineEdit *edit = field < 3 ? form->rowFields[field] : form->gammaField;

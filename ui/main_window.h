@@ -46,12 +46,9 @@ public:
   void showTriple(int a, int b, int c);
   // Rewrites the code field and the preview from the current colour.
   void refreshPreview();
-  // Makes (r, g, b) the current colour and shows it in the active model.
+  // Makes (r, g, b) the current colour and shows it in the active model: the one way of a
+  // whole new colour, from the commands, the palette, a pick and the sample window.
   void setColour(int r, int g, int b) override;
-  void setRgbComponent(int index, int value) override { colour_.SetRgbComponent(index, value); }
-  // A whole new colour from a command or the palette: setRgbComponent for each component,
-  // then setColour, which writes the same RGB again and shows it.
-  void chooseColour(int r, int g, int b);
   // Takes the three spin positions as the active model's triple.
   void applyRows();
   void centrePointerOnHueStrip();

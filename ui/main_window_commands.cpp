@@ -116,34 +116,24 @@ void MainWindow::showSampleWindow() {
 void MainWindow::showBasicColours() {
   withTimerPaused([this] {
     PaletteWindow palette(this);
-    connect(&palette, &PaletteWindow::basicColourChosen, this, &MainWindow::chooseColour);
+    connect(&palette, &PaletteWindow::basicColourChosen, this, &MainWindow::setColour);
     palette.exec();
     centrePointerOnHueStrip();
   });
-}
-
-// A whole new colour goes one way, from the commands, the palette and (with the sample's
-// own repaint between the steps) the sample window. Keep both steps when changing either.
-void MainWindow::chooseColour(int r, int g, int b) {
-  setRgbComponent(0, r);
-  setRgbComponent(1, g);
-  setRgbComponent(2, b);
-  setColour(r, g, b);
 }
 
 void MainWindow::chooseRandomColour() {
   int rgb[3];
   for (int &c : rgb)
     c = static_cast<int>(random_() % 256);
-  chooseColour(rgb[0], rgb[1], rgb[2]);
+  setColour(rgb[0], rgb[1], rgb[2]);
 }
 
 void MainWindow::pickFromScreen() {
   if (!picker_) {
     picker_ = new ScreenPicker(this);
-    connect(picker_, &ScreenPicker::picked, this, [this](QColor colour) {
-      chooseColour(colour.red(), colour.green(), colour.blue());
-    });
+    connect(picker_, &ScreenPicker::picked, this,
+            [this](QColor colour) { setColour(colour.red(), colour.green(), colour.blue()); });
     // The timer waits for the pick as for a modal window; the pick itself does not block.
     connect(picker_, &ScreenPicker::finished, this, &MainWindow::resumeTimer);
   }
@@ -155,8 +145,8 @@ void MainWindow::pickFromScreen() {
 
 void MainWindow::takeNegative() {
   using pigmora::kComponentMax;
-  chooseColour(kComponentMax - colour_.Rgb[0], kComponentMax - colour_.Rgb[1],
-               kComponentMax - colour_.Rgb[2]);
+  setColour(kComponentMax - colour_.Rgb[0], kComponentMax - colour_.Rgb[1],
+            kComponentMax - colour_.Rgb[2]);
 }
 
 void MainWindow::toggleStayOnTop() {

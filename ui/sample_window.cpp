@@ -162,10 +162,8 @@ void SampleWindow::applySampleColour(int r, int g, int b, int p) {
 
 void SampleWindow::selectTarget() {
   const pigmora::Triple t = backgroundSelected() ? backRgb_ : textRgb_;
-  // The editor's components first, then this window's own repaint, then the editor's
-  // whole colour, which comes back here through its refresh: keep that order.
-  for (int k = 0; k < 3; ++k)
-    editor_.setRgbComponent(k, t[k]);
+  // This window's own repaint first, then the editor's colour, which comes back here
+  // through its refresh.
   applySampleColour(t[0], t[1], t[2], editor_.gamma());
   editor_.setColour(t[0], t[1], t[2]);
 }
