@@ -31,8 +31,8 @@ QFont proportionalGothicFont(int pixelSize) {
 }
 
 QColor paintedColour(int r, int g, int b, int p) {
-  const std::uint32_t packed = pigmora::PreviewColour(r, g, b, p);
-  return QColor(pigmora::RedOf(packed), pigmora::GreenOf(packed), pigmora::BlueOf(packed));
+  const auto [red, green, blue] = pigmora::PreviewColour(r, g, b, p);
+  return QColor(red, green, blue);
 }
 
 void turnOffStylePixmapCache() { QPixmapCache::setCacheLimit(1); }
