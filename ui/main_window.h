@@ -33,7 +33,7 @@ class MainWindow : public QWidget, public ColourEditor {
   Q_OBJECT
 
 public:
-  // argumentCount: the command-line arguments left after the toolkit took its own; any at
+  // argumentCount: the program's command-line arguments (the toolkit is given none); any at
   // all start the preview at gamma 2.2 instead of 1.8.
   explicit MainWindow(int argumentCount = 0, QWidget *parent = nullptr);
   ~MainWindow() override;

@@ -23,7 +23,6 @@ public:
   // reading "007" keeps its text when 7 is written.
   void setPosition(int value);
 
-  int minimum() const { return minimum_; }
   int maximum() const { return maximum_; }
   // The held number stays as it is, even outside the new range, until the next write.
   void setRange(int minimum, int maximum);
