@@ -61,7 +61,8 @@ int main(int argc, char *argv[]) {
   // Every argument is the user's and only sets the gamma: the toolkit sees none of them, so
   // that "-reverse", "-title" or "-style" cannot change the windows. The display and the
   // platform come from the environment.
-  const int argumentCount = argc - 1;
+  const auto startGamma =
+      argc > 1 ? MainWindow::StartGamma::TwoPointTwo : MainWindow::StartGamma::OnePointEight;
   int toolkitArgc = argc > 0 ? 1 : 0;
   QApplication app(toolkitArgc, argv);
   probe.reset();
@@ -72,7 +73,7 @@ int main(int argc, char *argv[]) {
   icon.addFile(QStringLiteral(":/icons/pigmora-48.png"));
   QApplication::setWindowIcon(icon);
 
-  MainWindow mainWindow(argumentCount);
+  MainWindow mainWindow(startGamma);
   SampleWindow sampleWindow(mainWindow); // hidden until the sample command shows it
   mainWindow.setSampleWindow(&sampleWindow);
   endLoopOnTerminationSignals();

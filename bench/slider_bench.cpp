@@ -12,15 +12,15 @@
 namespace {
 
 void BM_SliderStepToRepaintedPreview(benchmark::State &state) {
-  MainWindow form;
-  QSlider *slider = form.rowSliders[static_cast<int>(state.range(0))];
+  MainWindow window;
+  QSlider *slider = window.rowSliders[static_cast<int>(state.range(0))];
   slider->setFocus();
   QCoreApplication::processEvents();
   bool right = true;
   for (auto _ : state) {
     QKeyEvent press(QEvent::KeyPress, right ? Qt::Key_Right : Qt::Key_Left, Qt::NoModifier);
     QCoreApplication::sendEvent(slider, &press);
-    form.preview->repaint();
+    window.preview->repaint();
     right = !right;
   }
   state.counters["value"] = slider->value();

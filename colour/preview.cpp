@@ -51,10 +51,11 @@ std::string HexCode(std::int32_t r, std::int32_t g, std::int32_t b) {
   return code;
 }
 
-double GammaExponent(int p) { return (p / 10.0) / 2.2; }
+double GammaExponent(int gammaTenths) { return (gammaTenths / 10.0) / 2.2; }
 
-Triple PreviewColour(std::int32_t r, std::int32_t g, std::int32_t b, int p) {
-  const auto &row = AdjustedComponents()[std::clamp(p, kGammaMin, kGammaMax) - kGammaMin];
+Triple PreviewColour(std::int32_t r, std::int32_t g, std::int32_t b, int gammaTenths) {
+  const auto &row =
+      AdjustedComponents()[std::clamp(gammaTenths, kGammaMin, kGammaMax) - kGammaMin];
   const auto adjusted = [&row](std::int32_t c) -> std::int32_t {
     return row[static_cast<std::size_t>(std::clamp(c, 0, 255))];
   };

@@ -48,18 +48,18 @@ QColor Painted(int r, int g, int b, int p) { return paintedColour(r, g, b, p); }
 class CommandsTest : public QObject {
   Q_OBJECT
 
-  std::unique_ptr<MainWindow> form;
+  std::unique_ptr<MainWindow> window;
   std::unique_ptr<SampleWindow> sample;
   int terminated = 0;
 
   void start() {
-    form = std::make_unique<MainWindow>();
-    sample = std::make_unique<SampleWindow>(*form);
-    form->setSampleWindow(sample.get());
+    window = std::make_unique<MainWindow>();
+    sample = std::make_unique<SampleWindow>(*window);
+    window->setSampleWindow(sample.get());
     terminated = 0;
-    form->endProgram = [this] { ++terminated; };
+    window->endProgram = [this] { ++terminated; };
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
-    activate(form.get());
+    activate(window.get());
   }
 
   static void activate(QWidget *w) {
@@ -74,24 +74,24 @@ class CommandsTest : public QObject {
   // Answers the next modal window or pop-up menu once it is up. A timer left unanswered by
   // a failed test ends with that test.
   void whenModal(std::function<void(QWidget *)> answer) {
-    testing_support::WhenModal(form.get(), std::move(answer));
+    testing_support::WhenModal(window.get(), std::move(answer));
   }
 
-  void selectTab(int index) { testing_support::SelectTab(*form, index); }
+  void selectTab(int index) { testing_support::SelectTab(*window, index); }
   void typeInto(QLineEdit *field, const QString &text) {
     testing_support::TypeInto(field, text);
   }
-  QStringList rowTexts() const { return testing_support::RowTexts(*form); }
-  QString code() const { return testing_support::Code(*form); }
+  QStringList rowTexts() const { return testing_support::RowTexts(*window); }
+  QString code() const { return testing_support::Code(*window); }
   QString clipboard() const { return QGuiApplication::clipboard()->text(); }
 
   void focusOn(const QString &place) {
     if (place == "field")
-      typeInto(form->rowFields[1], "12");
+      typeInto(window->rowFields[1], "12");
     else if (place == "button")
-      form->sampleButton->setFocus(Qt::TabFocusReason);
+      window->sampleButton->setFocus(Qt::TabFocusReason);
     else
-      form->modelTabs->tabBar()->setFocus(Qt::TabFocusReason);
+      window->modelTabs->tabBar()->setFocus(Qt::TabFocusReason);
   }
 
   // Presses a command's key from a place in the main window and answers what it opens.
@@ -121,12 +121,12 @@ private slots:
   void init() { start(); }
   void cleanup() {
     sample.reset();
-    form.reset();
+    window.reset();
   }
 
   void contextMenuHoldsItsEntriesInOrder() {
     QStringList entries;
-    for (QAction *a : form->commandMenu->actions())
+    for (QAction *a : window->commandMenu->actions())
       entries << (a->isSeparator() ? QStringLiteral("-")
                                    : a->text() + " " + a->shortcut().toString());
     QCOMPARE(entries, (QStringList{"&Copy Ctrl+C", "On &Top Ctrl+T", "&Sample Shift+S", "-",
@@ -140,12 +140,12 @@ private slots:
       opened = popup;
       popup->close();
     });
-    QLineEdit *field = form->rowFields[1];
+    QLineEdit *field = window->rowFields[1];
     QContextMenuEvent event(QContextMenuEvent::Mouse, field->rect().center(),
                             field->mapToGlobal(field->rect().center()));
     QApplication::sendEvent(field, &event);
     QTRY_VERIFY(opened != nullptr);
-    QCOMPARE(opened, form->commandMenu);
+    QCOMPARE(opened, window->commandMenu);
   }
 
   // A right press opens the menu wherever it lands, and the focus stays where it was: the
@@ -169,28 +169,28 @@ private slots:
     QFETCH(QString, typed);
     QFETCH(QString, target);
 
-    typeInto(form->rowFields[1], typed);
-    const std::map<QString, QWidget *> targets{{"Rnd.", form->randomButton},
-                                               {"W3C", form->basicColoursButton},
-                                               {"slider", form->rowSliders[2]},
-                                               {"tabs", form->modelTabs->tabBar()},
-                                               {"field", form->rowFields[0]}};
+    typeInto(window->rowFields[1], typed);
+    const std::map<QString, QWidget *> targets{{"Rnd.", window->randomButton},
+                                               {"W3C", window->basicColoursButton},
+                                               {"slider", window->rowSliders[2]},
+                                               {"tabs", window->modelTabs->tabBar()},
+                                               {"field", window->rowFields[0]}};
     QWidget *under = targets.at(target);
     QString opened;
     whenModal([this, &opened](QWidget *modal) {
-      opened = modal == form->commandMenu
+      opened = modal == window->commandMenu
                    ? QStringLiteral("the menu")
                    : QString::fromLatin1(modal->metaObject()->className());
       modal->close();
     });
     // Through the window, as the window system delivers a press.
-    const QPoint at = under->mapTo(form.get(), under->rect().center());
-    QTest::mouseClick(form->windowHandle(), Qt::RightButton, {}, at);
+    const QPoint at = under->mapTo(window.get(), under->rect().center());
+    QTest::mouseClick(window->windowHandle(), Qt::RightButton, {}, at);
     QTRY_VERIFY(!opened.isEmpty());
     QCOMPARE(opened, QStringLiteral("the menu"));
     QTest::qWait(20);
-    QCOMPARE(form->rowFields[1]->text(), typed);
-    QCOMPARE(form->focusWidget(), form->rowFields[1]);
+    QCOMPARE(window->rowFields[1]->text(), typed);
+    QCOMPARE(window->focusWidget(), window->rowFields[1]);
   }
 
   void everyShortcutActsFromEveryPlace_data() {
@@ -231,10 +231,10 @@ private slots:
 
     if (command == "copy") {
       QCOMPARE(clipboard(), codeBefore);
-      QCOMPARE(focused(), form->rowFields[0]);
+      QCOMPARE(focused(), window->rowFields[0]);
     } else if (command == "top") {
-      QVERIFY(!form->onTop());
-      QCOMPARE(form->stayOnTopAction->text(), QStringLiteral("&Normal"));
+      QVERIFY(!window->onTop());
+      QCOMPARE(window->stayOnTopAction->text(), QStringLiteral("&Normal"));
     } else if (command == "sample") {
       QVERIFY(sample->isVisible());
     } else if (command == "palette") {
@@ -248,15 +248,15 @@ private slots:
                qPrintable(seen));
       QCOMPARE(code(), codeBefore);
     } else if (command == "about") {
-      QCOMPARE(seen, QStringLiteral("About me. ") + form->aboutText());
+      QCOMPARE(seen, QStringLiteral("About me. ") + window->aboutText());
     } else if (command == "exit") {
       QCOMPARE(terminated, 1);
     }
     if (command != "exit")
       QCOMPARE(terminated, 0);
     if (place == "field") // the key typed nothing into the field
-      QVERIFY2(QRegularExpression("^[0-9]+$").match(form->rowFields[1]->text()).hasMatch(),
-               qPrintable(form->rowFields[1]->text()));
+      QVERIFY2(QRegularExpression("^[0-9]+$").match(window->rowFields[1]->text()).hasMatch(),
+               qPrintable(window->rowFields[1]->text()));
   }
 
   void otherCombinationsReachTheField_data() {
@@ -294,16 +294,16 @@ private slots:
     QFETCH(QString, field);
     QFETCH(QString, selected);
 
-    typeInto(form->rowFields[0], "12");
-    form->rowFields[0]->setCursorPosition(key == Qt::Key_End ? 0 : 2);
+    typeInto(window->rowFields[0], "12");
+    window->rowFields[0]->setCursorPosition(key == Qt::Key_End ? 0 : 2);
     if (key == Qt::Key_Home)
-      form->rowFields[0]->setCursorPosition(2);
+      window->rowFields[0]->setCursorPosition(2);
     QTest::sendKeyEvent(QTest::Click, focused(), Qt::Key(key), text,
                         Qt::KeyboardModifiers(mods));
-    QCOMPARE(form->rowFields[0]->text(), field);
-    QCOMPARE(form->rowFields[0]->selectedText(), selected);
+    QCOMPARE(window->rowFields[0]->text(), field);
+    QCOMPARE(window->rowFields[0]->selectedText(), selected);
     if (key == Qt::Key_Home)
-      QCOMPARE(form->rowFields[0]->cursorPosition(), 0);
+      QCOMPARE(window->rowFields[0]->cursorPosition(), 0);
     QCOMPARE(terminated, 0);
     QCOMPARE(clipboard(), QStringLiteral("before"));
     QVERIFY(!sample->isVisible());
@@ -312,19 +312,19 @@ private slots:
   // Ctrl+C copies before the field is corrected; the Copy button is pressed after the
   // field was left, so it copies the corrected colour.
   void copyingWhileAFieldHoldsTooLargeANumber() {
-    form->setColour(255, 0, 0); // HSV 0, 255, 255
-    typeInto(form->rowFields[1], "300");
+    window->setColour(255, 0, 0); // HSV 0, 255, 255
+    typeInto(window->rowFields[1], "300");
     QCOMPARE(code(), QStringLiteral("#FFE1E1")); // S stays at 30
     press(Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(clipboard(), QStringLiteral("#FFE1E1"));
     QCOMPARE(clipboard().size(), 7);
-    QCOMPARE(form->rowFields[1]->text(), QStringLiteral("255"));
+    QCOMPARE(window->rowFields[1]->text(), QStringLiteral("255"));
     QCOMPARE(code(), QStringLiteral("#FF0000"));
 
-    typeInto(form->rowFields[1], "300");
-    QTest::mouseClick(form->copyButton, Qt::LeftButton);
+    typeInto(window->rowFields[1], "300");
+    QTest::mouseClick(window->copyButton, Qt::LeftButton);
     QCOMPARE(clipboard(), QStringLiteral("#FF0000"));
-    QCOMPARE(focused(), form->rowFields[0]);
+    QCOMPARE(focused(), window->rowFields[0]);
   }
 
   void negativeTwiceRestoresTheColourOnEveryTab_data() {
@@ -335,10 +335,10 @@ private slots:
 
   void negativeTwiceRestoresTheColourOnEveryTab() {
     QFETCH(int, tab);
-    form->setColour(200, 100, 50);
+    window->setColour(200, 100, 50);
     selectTab(tab);
     const QStringList rows = rowTexts();
-    QTest::mouseClick(form->copyButton, Qt::LeftButton); // focus somewhere harmless
+    QTest::mouseClick(window->copyButton, Qt::LeftButton); // focus somewhere harmless
     press(Qt::Key_N, Qt::ControlModifier);
     QCOMPARE(code(), QStringLiteral("#379BCD"));
     press(Qt::Key_N, Qt::ControlModifier);
@@ -357,7 +357,7 @@ private slots:
     start();
     QStringList second;
     for (int i = 0; i < 4; ++i) {
-      QTest::mouseClick(form->randomButton, Qt::LeftButton);
+      QTest::mouseClick(window->randomButton, Qt::LeftButton);
       second << code();
     }
     QCOMPARE(second, first);
@@ -390,21 +390,21 @@ private slots:
 
   void stayOnTopOffAndOnKeepsColourAndRows() {
     QFETCH(int, tab);
-    form->setColour(12, 200, 99);
+    window->setColour(12, 200, 99);
     selectTab(tab);
     const QStringList rows = rowTexts();
     const QString before = code();
     press(Qt::Key_T, Qt::ControlModifier);
-    QCOMPARE(form->stayOnTopAction->text(), QStringLiteral("&Normal"));
-    QVERIFY(!form->onTopTimer->isActive());
-    QVERIFY(!(form->windowFlags() & Qt::WindowStaysOnTopHint));
+    QCOMPARE(window->stayOnTopAction->text(), QStringLiteral("&Normal"));
+    QVERIFY(!window->onTopTimer->isActive());
+    QVERIFY(!(window->windowFlags() & Qt::WindowStaysOnTopHint));
     QVERIFY(!(sample->windowFlags() & Qt::WindowStaysOnTopHint)); // hidden, and still follows
     QCOMPARE(rowTexts(), rows);
     QCOMPARE(code(), before);
     press(Qt::Key_T, Qt::ControlModifier);
-    QCOMPARE(form->stayOnTopAction->text(), QStringLiteral("On &Top"));
-    QVERIFY(form->onTopTimer->isActive());
-    QVERIFY(form->windowFlags() & Qt::WindowStaysOnTopHint);
+    QCOMPARE(window->stayOnTopAction->text(), QStringLiteral("On &Top"));
+    QVERIFY(window->onTopTimer->isActive());
+    QVERIFY(window->windowFlags() & Qt::WindowStaysOnTopHint);
     QVERIFY(sample->windowFlags() & Qt::WindowStaysOnTopHint);
     QCOMPARE(rowTexts(), rows);
     QCOMPARE(code(), before);
@@ -426,7 +426,7 @@ private slots:
       press(Qt::Key_T, Qt::ControlModifier);
     bool activeWhileOpen = true;
     whenModal([&activeWhileOpen, this](QWidget *modal) {
-      activeWhileOpen = form->onTopTimer->isActive();
+      activeWhileOpen = window->onTopTimer->isActive();
       if (auto *box = qobject_cast<QMessageBox *>(modal))
         box->button(QMessageBox::Ok)->click();
       else
@@ -434,7 +434,7 @@ private slots:
     });
     press(key, key == Qt::Key_W ? Qt::ShiftModifier : Qt::NoModifier);
     QVERIFY(!activeWhileOpen);
-    QCOMPARE(form->onTopTimer->isActive(), onTop);
+    QCOMPARE(window->onTopTimer->isActive(), onTop);
   }
 
   // An access key presses "&W3C" a moment later; when Ctrl+T comes within that moment, the
@@ -448,7 +448,7 @@ private slots:
 
   void paletteOpenedWhileStayOnTopTurnsOff() {
     QFETCH(int, mods);
-    form->copyButton->setFocus(Qt::TabFocusReason);
+    window->copyButton->setFocus(Qt::TabFocusReason);
     bool opened = false;
     whenModal([&opened](QWidget *modal) {
       auto *palette = qobject_cast<PaletteWindow *>(modal);
@@ -461,15 +461,15 @@ private slots:
     // Straight to the focused control: the window's key path would let the click land first.
     QTest::keyClick(focused(), Qt::Key_T, Qt::ControlModifier);
     QVERIFY(opened); // inside the command, not after it
-    QVERIFY(!form->onTop());
-    QVERIFY(!form->onTopTimer->isActive());
+    QVERIFY(!window->onTop());
+    QVERIFY(!window->onTopTimer->isActive());
   }
 
   // "&W3C" pressed with its access key is clicked a moment later; when the palette is
   // already open by then, a second one opens over it. The timer stays off until the first
   // one closes too.
   void timerStaysOffUntilTheLastPaletteCloses() {
-    form->copyButton->setFocus(Qt::TabFocusReason);
+    window->copyButton->setFocus(Qt::TabFocusReason);
     press(Qt::Key_W, Qt::AltModifier);
     int palettes = 0;
     bool activeBetween = true;
@@ -487,13 +487,13 @@ private slots:
       });
       second->start();
       QTest::qWait(300); // the click lands, and its palette is closed again
-      activeBetween = form->onTopTimer->isActive();
+      activeBetween = window->onTopTimer->isActive();
       static_cast<PaletteWindow *>(first)->closeWithoutChoosing();
     });
     QTest::keyClick(focused(), Qt::Key_W, Qt::ShiftModifier); // before the click lands
     QCOMPARE(palettes, 2);
     QVERIFY(!activeBetween);
-    QVERIFY(form->onTopTimer->isActive());
+    QVERIFY(window->onTopTimer->isActive());
   }
 
   void aboutBoxShowsFiveLines() {
@@ -514,14 +514,14 @@ private slots:
   }
 
   void bareAccessKeysPressButtonsOnlyOutsideFields() {
-    form->copyButton->setFocus(Qt::TabFocusReason);
+    window->copyButton->setFocus(Qt::TabFocusReason);
     press(Qt::Key_G, Qt::NoModifier); // no button has G
     press(Qt::Key_R);                 // &Rnd.
     QTRY_VERIFY(code() != QStringLiteral("#000000"));
     const QString random = code();
-    typeInto(form->rowFields[0], "1");
+    typeInto(window->rowFields[0], "1");
     press(Qt::Key_R); // types into the field instead
-    QCOMPARE(form->rowFields[0]->text(), QStringLiteral("1r"));
+    QCOMPARE(window->rowFields[0]->text(), QStringLiteral("1r"));
     press(Qt::Key_R, Qt::AltModifier); // Alt presses it from anywhere
     QTRY_VERIFY(code() != random);
   }
@@ -560,21 +560,21 @@ private slots:
     QFETCH(QString, text);
     QFETCH(QString, typedFirst);
 
-    form->setColour(255, 0, 0);
+    window->setColour(255, 0, 0);
     if (tab != kHsv)
       selectTab(tab);
-    QLineEdit *edit = field < 3 ? form->rowFields[field] : form->gammaField;
+    QLineEdit *edit = field < 3 ? window->rowFields[field] : window->gammaField;
     if (!typedFirst.isEmpty())
       typeInto(edit, typedFirst);
     QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(edit->width() - 4, edit->height() / 2));
     edit->end(false);
     const QString before = edit->text();
-    const int gamma = form->gamma();
+    const int gamma = window->gamma();
     QTest::sendKeyEvent(QTest::Click, focused(), Qt::Key(key), text,
                         Qt::KeyboardModifiers(mods));
     QCOMPARE(edit->text(), before);
     QCOMPARE(code(), QStringLiteral("#FF0000"));
-    QCOMPARE(form->gamma(), gamma);
+    QCOMPARE(window->gamma(), gamma);
   }
 
   // The sample window.
@@ -584,7 +584,7 @@ private slots:
   void sampleWindowShowsHintsWhileTheMainWindowHasTheKeyboard() {
     press(Qt::Key_S, Qt::ShiftModifier);
     QVERIFY(sample->isVisible());
-    QCOMPARE(QApplication::activeWindow(), form.get());
+    QCOMPARE(QApplication::activeWindow(), window.get());
     QTest::mouseMove(sample->windowHandle(), sample->copyButton->geometry().center());
     QTRY_VERIFY(QToolTip::isVisible());
     QCOMPARE(QToolTip::text(), QStringLiteral("クリップボードへ\nBODY Tag でコピー"));
@@ -598,19 +598,19 @@ private slots:
 
   void sampleWindowFollowsTheColourWhileHidden() {
     QVERIFY(!sample->isVisible());
-    form->setColour(64, 128, 192);
+    window->setColour(64, 128, 192);
     QCOMPARE(TextColourOf(sample->sampleLines[0]), Painted(64, 128, 192, 18));
     QCOMPARE(BackColourOf(sample->backdrop), QColor(Qt::white));
     press(Qt::Key_S, Qt::ShiftModifier);
     QVERIFY(sample->isVisible());
-    QCOMPARE(QApplication::activeWindow(), form.get()); // the keyboard stays
+    QCOMPARE(QApplication::activeWindow(), window.get()); // the keyboard stays
     QCOMPARE(sample->pos(), sample->rememberedPlace());
   }
 
   void backgroundTargetTakesTheNewColours() {
     sample->targetButtons[1]->click();
     QCOMPARE(code(), QStringLiteral("#FFFFFF")); // the stored background came to the main
-    form->setColour(0, 0, 128);
+    window->setColour(0, 0, 128);
     QCOMPARE(BackColourOf(sample->backdrop), Painted(0, 0, 128, 18));
     QCOMPARE(TextColourOf(sample->sampleLines[3]), QColor(Qt::black));
     sample->copyBodyTag();
@@ -620,12 +620,12 @@ private slots:
   }
 
   void gammaRepaintsOnlyTheSelectedTarget() {
-    form->setColour(64, 64, 64); // the text
+    window->setColour(64, 64, 64); // the text
     QCOMPARE(TextColourOf(sample->backdrop), Painted(64, 64, 64, 18));
     sample->targetButtons[1]->click();
-    form->setColour(128, 128, 128); // the background
-    activate(form.get());
-    typeInto(form->gammaField, "10");
+    window->setColour(128, 128, 128); // the background
+    activate(window.get());
+    typeInto(window->gammaField, "10");
     QCOMPARE(BackColourOf(sample->backdrop), Painted(128, 128, 128, 10));
     QCOMPARE(TextColourOf(sample->backdrop), Painted(64, 64, 64, 18)); // as last painted
     sample->targetButtons[0]->click();
@@ -688,7 +688,7 @@ private slots:
   // End still ends the program. Keys go to the native window, as the window system sends
   // them, repeats marked as the toolkit marks them.
   void heldKeysActOnceInTheirWindow_data() {
-    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("keyWindow");
     QTest::addColumn<int>("key");
     QTest::addColumn<QString>("chosen"); // the code afterwards
     QTest::newRow("palette, 5 held: teal, once") << "palette" << int(Qt::Key_5) << "#008080";
@@ -699,7 +699,7 @@ private slots:
   }
 
   void heldKeysActOnceInTheirWindow() {
-    QFETCH(QString, window);
+    QFETCH(QString, keyWindow);
     QFETCH(int, key);
     QFETCH(QString, chosen);
 
@@ -714,16 +714,16 @@ private slots:
     // The repeats that would follow a window that has closed, then the release.
     const auto repeatInMainWindow = [&] {
       for (int i = 0; i < 3; ++i) {
-        QTest::simulateEvent(form->windowHandle(), false, key, Qt::NoModifier, text, true);
-        QTest::simulateEvent(form->windowHandle(), true, key, Qt::NoModifier, text, true);
+        QTest::simulateEvent(window->windowHandle(), false, key, Qt::NoModifier, text, true);
+        QTest::simulateEvent(window->windowHandle(), true, key, Qt::NoModifier, text, true);
       }
-      QTest::simulateEvent(form->windowHandle(), false, key, Qt::NoModifier, text, false);
+      QTest::simulateEvent(window->windowHandle(), false, key, Qt::NoModifier, text, false);
     };
 
     selectTab(kRgb);
-    form->setColour(1, 2, 3);
+    window->setColour(1, 2, 3);
     press(Qt::Key_C, Qt::ControlModifier); // the keyboard goes to the R field
-    if (window == "palette") {
+    if (keyWindow == "palette") {
       bool openAfterRepeats = false;
       whenModal([&](QWidget *modal) {
         auto *palette = qobject_cast<PaletteWindow *>(modal);
@@ -743,12 +743,12 @@ private slots:
       hold(sample->windowHandle(), 3);
       QVERIFY(!sample->isVisible());
     }
-    activate(form.get());
+    activate(window.get());
     repeatInMainWindow();
     QCOMPARE(code(), chosen);
-    QCOMPARE(form->rowFields[0]->text(), chosen == "#008080" ? QString("0") : QString("1"));
+    QCOMPARE(window->rowFields[0]->text(), chosen == "#008080" ? QString("0") : QString("1"));
     QCOMPARE(terminated, 0);
-    QTest::simulateEvent(form->windowHandle(), true, key, Qt::NoModifier, text, false);
+    QTest::simulateEvent(window->windowHandle(), true, key, Qt::NoModifier, text, false);
     QCOMPARE(terminated, key == Qt::Key_End ? 1 : 0); // a fresh press acts as always
   }
 
@@ -770,11 +770,11 @@ private slots:
       opened = popup;
       popup->close();
     });
-    QTest::keyClick(form->windowHandle(), Qt::Key_F10, Qt::ShiftModifier);
+    QTest::keyClick(window->windowHandle(), Qt::Key_F10, Qt::ShiftModifier);
     QTRY_VERIFY(opened != nullptr);
-    QCOMPARE(opened, form->commandMenu);
+    QCOMPARE(opened, window->commandMenu);
     QCOMPARE(focused(), before);
-    QTest::keyClick(form->windowHandle(), Qt::Key_F10); // F10 alone opens nothing
+    QTest::keyClick(window->windowHandle(), Qt::Key_F10); // F10 alone opens nothing
     QTest::qWait(50);
     QVERIFY(!QApplication::activePopupWidget());
   }
@@ -834,7 +834,7 @@ private slots:
     QFETCH(QString, chosen);
     QFETCH(bool, closes);
 
-    form->setColour(1, 2, 3);
+    window->setColour(1, 2, 3);
     bool stillOpen = false;
     whenModal([&](QWidget *modal) {
       auto *palette = qobject_cast<PaletteWindow *>(modal);
@@ -873,7 +873,7 @@ private slots:
   }
 
   void navyOnTheHsvTab() {
-    QCOMPARE(form->modelTabs->currentIndex(), kHsv);
+    QCOMPARE(window->modelTabs->currentIndex(), kHsv);
     whenModal([](QWidget *modal) { QTest::keyClick(modal, Qt::Key_1); });
     press(Qt::Key_W, Qt::ShiftModifier);
     QCOMPARE(rowTexts(), (QStringList{"240", "255", "128"}));
@@ -886,7 +886,7 @@ private slots:
       auto *palette = qobject_cast<PaletteWindow *>(modal);
       QTest::mouseClick(palette->swatches[11], Qt::LeftButton); // fuchsia
     });
-    QTest::mouseClick(form->basicColoursButton, Qt::LeftButton);
+    QTest::mouseClick(window->basicColoursButton, Qt::LeftButton);
     QTRY_COMPARE(rowTexts(), (QStringList{"255", "0", "255"}));
     QCOMPARE(code(), QStringLiteral("#FF00FF"));
   }
@@ -898,7 +898,7 @@ private slots:
       static_cast<PaletteWindow *>(modal)->closeWithoutChoosing();
     });
     press(Qt::Key_W, Qt::ShiftModifier);
-    QCOMPARE(place, form->frameGeometry().topLeft());
+    QCOMPARE(place, window->frameGeometry().topLeft());
   }
 };
 

@@ -81,7 +81,7 @@ void QuietHandler(QtMsgType type, const QMessageLogContext &context, const QStri
     testlibHandler(type, context, message);
 }
 
-// Pieces of typed, pasted and composed text: numbers in every accepted form and near the
+// Pieces of typed, pasted and composed text: numbers in every accepted window and near the
 // limits, signs and prefixes alone, letters, blanks, and text from outside ASCII.
 const char *const kPieces[] = {
     "0",           "1",       "7",      "9",      "12",         "18",         "22",
@@ -236,7 +236,7 @@ private:
 class SoakTest : public QObject {
   Q_OBJECT
 
-  std::unique_ptr<MainWindow> form;
+  std::unique_ptr<MainWindow> window;
   std::unique_ptr<SampleWindow> sample;
   int terminated = 0;
   quint32 seed = kDefaultSeed;
@@ -280,30 +280,30 @@ class SoakTest : public QObject {
   // a modal window closes, where a user would click the window first. A window manager
   // hands the keyboard of a window blocked by a modal one to the modal one, and so does
   // the X11 platform plugin; offscreen, the test does it.
-  void activate(QWidget *window) {
-    if (QWidget *modal = QApplication::activeModalWidget(); modal && modal != window)
-      window = modal;
-    if (window->isVisible() && !testing_support::Activate(window, 1000))
+  void activate(QWidget *top) {
+    if (QWidget *modal = QApplication::activeModalWidget(); modal && modal != top)
+      top = modal;
+    if (top->isVisible() && !testing_support::Activate(top, 1000))
       ++tally["offscreen activation refused"];
   }
 
   // The window that takes the keyboard: a modal one over the others, else the active one.
   QWidget *keyboardWindow() {
-    QWidget *window = QApplication::activeModalWidget();
-    if (!window)
-      window = QApplication::activeWindow();
-    if (!window || !window->isVisible())
-      window = form.get();
-    activate(window);
-    return QApplication::activeModalWidget() ? QApplication::activeModalWidget() : window;
+    QWidget *top = QApplication::activeModalWidget();
+    if (!top)
+      top = QApplication::activeWindow();
+    if (!top || !top->isVisible())
+      top = window.get();
+    activate(top);
+    return QApplication::activeModalWidget() ? QApplication::activeModalWidget() : top;
   }
 
   void key(int k, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString &text = {}) {
     QWidget *target = nullptr; // the focused widget of the window with the keyboard
     if (!QApplication::activePopupWidget()) {
-      QWidget *window = keyboardWindow();
-      if (QGuiApplication::focusWindow() != window->windowHandle())
-        target = window->focusWidget() ? window->focusWidget() : window;
+      QWidget *top = keyboardWindow();
+      if (QGuiApplication::focusWindow() != top->windowHandle())
+        target = top->focusWidget() ? top->focusWidget() : top;
     }
     QTest::sendKeyEvent(QTest::Click, target, Qt::Key(k), text, mods);
   }
@@ -325,24 +325,26 @@ class SoakTest : public QObject {
   QPoint somewhereIn(QWidget *w) { return {dice.below(w->width()), dice.below(w->height())}; }
 
   std::vector<EditField *> fields() const {
-    return {form->rowFields[0], form->rowFields[1], form->rowFields[2], form->gammaField,
-            form->codeField};
+    return {window->rowFields[0], window->rowFields[1], window->rowFields[2],
+            window->gammaField, window->codeField};
   }
   QString nameOf(const EditField *field) const {
-    if (field == form->codeField)
+    if (field == window->codeField)
       return QStringLiteral("the code field");
-    if (field == form->gammaField)
+    if (field == window->gammaField)
       return QStringLiteral("the gamma field");
     for (int k = 0; k < 3; ++k)
-      if (field == form->rowFields[size_t(k)])
+      if (field == window->rowFields[size_t(k)])
         return QStringLiteral("row field %1").arg(k + 1);
     return {};
   }
   std::vector<SpinArrows *> spins() const {
-    return {form->rowArrows[0], form->rowArrows[1], form->rowArrows[2], form->gammaArrows};
+    return {window->rowArrows[0], window->rowArrows[1], window->rowArrows[2],
+            window->gammaArrows};
   }
   std::vector<QSlider *> sliders() const {
-    return {form->rowSliders[0], form->rowSliders[1], form->rowSliders[2], form->gammaSlider};
+    return {window->rowSliders[0], window->rowSliders[1], window->rowSliders[2],
+            window->gammaSlider};
   }
 
   // --- Modal windows and menus, answered from the loop they run ---
@@ -402,9 +404,9 @@ class SoakTest : public QObject {
     const bool about = box->windowTitle() == QStringLiteral("About me.");
     if (about) {
       ++tally["about box"];
-      if (form->onTopTimer->isActive())
+      if (window->onTopTimer->isActive())
         fail(QStringLiteral("the stay-on-top timer runs while the About box is open"));
-      if (box->text() != form->aboutText())
+      if (box->text() != window->aboutText())
         fail(QStringLiteral("the About box shows '%1'").arg(Shown(box->text())));
     } else {
       ++tally["error box"];
@@ -481,14 +483,14 @@ class SoakTest : public QObject {
 
   void answerPalette(QPointer<PaletteWindow> palette) {
     ++tally["palette"];
-    if (form->onTopTimer->isActive())
+    if (window->onTopTimer->isActive())
       fail(QStringLiteral("the stay-on-top timer runs while the palette is open"));
     const int moves = dice.below(5);
     for (int i = 0; i < moves && palette && palette->isVisible(); ++i) {
       if (!onTopOfTheOthers(palette))
         return;
       activate(palette);
-      const QString before = form->codeField->text();
+      const QString before = window->codeField->text();
       const int quiet = disturbances;
       int chose = -1; // a swatch index the move chooses
       bool closes = false;
@@ -549,9 +551,9 @@ class SoakTest : public QObject {
       if (chose >= 0 && closed) {
         const QColor chosen = PaletteWindow::basicColour(chose);
         const pigmora::Triple want{chosen.red(), chosen.green(), chosen.blue()};
-        if (form->codeField->text() != Hex(want))
-          fail(QStringLiteral("swatch %1 chose %2").arg(chose).arg(form->codeField->text()));
-      } else if (form->codeField->text() != before) {
+        if (window->codeField->text() != Hex(want))
+          fail(QStringLiteral("swatch %1 chose %2").arg(chose).arg(window->codeField->text()));
+      } else if (window->codeField->text() != before) {
         fail(QStringLiteral("the palette changed the code without a choice"));
       }
     }
@@ -564,7 +566,7 @@ class SoakTest : public QObject {
   // --- What must hold after every action ---
 
   QString broken(bool grab) const {
-    return testing_support::BrokenInvariant(*form, sample.get(), grab);
+    return testing_support::BrokenInvariant(*window, sample.get(), grab);
   }
 
   // Lets queued work run (the error box comes up once a focus change has finished) and
@@ -594,7 +596,7 @@ class SoakTest : public QObject {
     if (dice.chance(80)) {
       click(field, Qt::LeftButton, somewhereIn(field));
     } else { // arrived at with Tab, or from a command
-      activate(form.get());
+      activate(window.get());
       field->setFocus(Qt::TabFocusReason);
     }
     if (dice.chance(60))
@@ -681,23 +683,23 @@ class SoakTest : public QObject {
       key(Qt::Key_Backtab, Qt::ShiftModifier);
       break;
     case 2: {
-      QTabBar *bar = form->modelTabs->tabBar();
+      QTabBar *bar = window->modelTabs->tabBar();
       note(QStringLiteral("click the tab bar's empty end"));
       click(bar, Qt::LeftButton, QPoint(bar->width() - 2, bar->height() / 2));
       break;
     }
     case 3:
       note(QStringLiteral("click the code field"));
-      click(form->codeField, Qt::LeftButton, somewhereIn(form->codeField));
+      click(window->codeField, Qt::LeftButton, somewhereIn(window->codeField));
       break;
     case 4:
       note(QStringLiteral("click the preview"));
-      click(form->preview, Qt::LeftButton, somewhereIn(form->preview));
+      click(window->preview, Qt::LeftButton, somewhereIn(window->preview));
       break;
     default: {
       QWidget *w =
-          dice.pick(std::vector<QWidget *>{form->rowCaptions[0], form->gammaCaption,
-                                           form->gammaUnit, form->modelTabs, form.get()});
+          dice.pick(std::vector<QWidget *>{window->rowCaptions[0], window->gammaCaption,
+                                           window->gammaUnit, window->modelTabs, window.get()});
       note(QStringLiteral("click a label or the window"));
       click(w, Qt::LeftButton, somewhereIn(w));
       break;
@@ -723,7 +725,7 @@ class SoakTest : public QObject {
     QToolButton *button = testing_support::Arrow(spins()[size_t(which)], dice.chance(50));
     const int ms = dice.between(300, 800);
     note(QStringLiteral("hold arrow %1 %2 ms").arg(which).arg(ms));
-    activate(form.get());
+    activate(window.get());
     QTest::mousePress(button, Qt::LeftButton);
     QTest::qWait(ms);
     QTest::mouseRelease(button, Qt::LeftButton);
@@ -766,7 +768,7 @@ class SoakTest : public QObject {
 
   void sliderDrag() {
     QSlider *slider = dice.pick(sliders());
-    activate(form.get());
+    activate(window.get());
     const QPoint from = somewhereIn(slider);
     note(QStringLiteral("drag slider %1 from %2").arg(slider->maximum()).arg(from.x()));
     QTest::mousePress(slider, Qt::LeftButton, {}, from);
@@ -777,20 +779,20 @@ class SoakTest : public QObject {
   }
 
   void wheel() {
-    QWidget *w = dice.pick(std::vector<QWidget *>{form->rowSliders[0], form->rowSliders[1],
-                                                  form->gammaSlider, form->modelTabs->tabBar(),
-                                                  form->rowFields[2], form->preview});
+    QWidget *w = dice.pick(std::vector<QWidget *>{
+        window->rowSliders[0], window->rowSliders[1], window->gammaSlider,
+        window->modelTabs->tabBar(), window->rowFields[2], window->preview});
     const QPoint at = somewhereIn(w);
     const int delta = dice.chance(50) ? 120 : -120;
     note(QStringLiteral("wheel %1").arg(delta));
-    activate(form.get());
+    activate(window.get());
     QWheelEvent event(at, w->mapToGlobal(at), {}, QPoint(0, delta), Qt::NoButton,
                       Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(w, &event);
   }
 
   void switchTab() {
-    QTabBar *bar = form->modelTabs->tabBar();
+    QTabBar *bar = window->modelTabs->tabBar();
     if (dice.chance(70)) {
       const int tab = dice.below(bar->count());
       note(QStringLiteral("click tab %1").arg(tab));
@@ -819,13 +821,13 @@ class SoakTest : public QObject {
     const auto [k, m] = dice.pick(keys);
     const auto mods = Qt::KeyboardModifiers(m);
     if (dice.chance(70))
-      activate(form.get());
+      activate(window.get());
     note(QStringLiteral("%1 in %2")
              .arg(QKeySequence(k | mods).toString(),
-                  QApplication::activeWindow() == form.get() ? "main" : "other"));
-    const bool inMain = QApplication::activeWindow() == form.get();
-    const QString codeBefore = form->codeField->text();
-    const pigmora::Triple rgbBefore = form->colourState().Rgb;
+                  QApplication::activeWindow() == window.get() ? "main" : "other"));
+    const bool inMain = QApplication::activeWindow() == window.get();
+    const QString codeBefore = window->codeField->text();
+    const pigmora::Triple rgbBefore = window->colourState().Rgb;
     const int terminatedBefore = terminated;
     const int quiet = disturbances;
     key(k, mods, k == Qt::Key_S || k == Qt::Key_W ? QString(QChar(k)) : QString());
@@ -835,17 +837,17 @@ class SoakTest : public QObject {
       fail(QStringLiteral("Ctrl+C copied '%1' for %2")
                .arg(Shown(QGuiApplication::clipboard()->text()), codeBefore));
     if (k == Qt::Key_N &&
-        form->colourState().Rgb !=
+        window->colourState().Rgb !=
             pigmora::Triple{255 - rgbBefore[0], 255 - rgbBefore[1], 255 - rgbBefore[2]})
       fail(QStringLiteral("Ctrl+N turned %1 into %2")
-               .arg(Hex(rgbBefore), form->codeField->text()));
+               .arg(Hex(rgbBefore), window->codeField->text()));
     if (k == Qt::Key_End && mods == Qt::NoModifier && terminated != terminatedBefore + 1)
       fail(QStringLiteral("End did not reach Exit"));
   }
 
   void pressButton() {
-    std::vector<QPushButton *> buttons = {form->copyButton, form->sampleButton,
-                                          form->basicColoursButton, form->randomButton};
+    std::vector<QPushButton *> buttons = {window->copyButton, window->sampleButton,
+                                          window->basicColoursButton, window->randomButton};
     QPushButton *button = dice.pick(buttons);
     switch (dice.below(4)) {
     case 0:
@@ -854,8 +856,9 @@ class SoakTest : public QObject {
       click(button);
       break;
     case 2: // the bare access key, from a button or the tab bar
-      activate(form.get());
-      (dice.chance(50) ? static_cast<QWidget *>(form->sampleButton) : form->modelTabs->tabBar())
+      activate(window.get());
+      (dice.chance(50) ? static_cast<QWidget *>(window->sampleButton)
+                       : window->modelTabs->tabBar())
           ->setFocus(Qt::TabFocusReason);
       note(QStringLiteral("bare key of %1").arg(button->text()));
       key(QKeySequence::mnemonic(button->text())[0].key());
@@ -870,13 +873,13 @@ class SoakTest : public QObject {
   void rightClick() {
     if (dice.chance(80)) {
       QWidget *w = dice.pick(std::vector<QWidget *>{
-          form.get(), form->rowFields[0], form->gammaField, form->codeField, form->copyButton,
-          form->preview, form->rowSliders[2], form->modelTabs});
+          window.get(), window->rowFields[0], window->gammaField, window->codeField,
+          window->copyButton, window->preview, window->rowSliders[2], window->modelTabs});
       note(QStringLiteral("right click"));
       click(w, Qt::RightButton, somewhereIn(w));
     } else {
       note(QStringLiteral("menu key"));
-      activate(form.get());
+      activate(window.get());
       key(Qt::Key_Menu);
     }
   }
@@ -884,7 +887,7 @@ class SoakTest : public QObject {
   void useSample() {
     if (!sample->isVisible()) {
       note(QStringLiteral("show the sample window"));
-      activate(form.get());
+      activate(window.get());
       key(Qt::Key_S, Qt::ShiftModifier, QStringLiteral("S"));
       return;
     }
@@ -978,7 +981,7 @@ class SoakTest : public QObject {
   void activateWindow() {
     const bool main = !sample->isVisible() || dice.chance(60);
     note(QStringLiteral("activate the %1 window").arg(main ? "main" : "sample"));
-    activate(main ? static_cast<QWidget *>(form.get()) : sample.get());
+    activate(main ? static_cast<QWidget *>(window.get()) : sample.get());
   }
 
   void runAction(const Weighted &a) {
@@ -998,16 +1001,18 @@ private slots:
   void randomUse() {
     const int actions = int(EnvNumber("PIGMORA_SOAK_ACTIONS", kDefaultActions));
     // Created as the program creates them, any command-line argument included.
-    form = std::make_unique<MainWindow>(dice.below(2));
-    sample = std::make_unique<SampleWindow>(*form);
-    form->setSampleWindow(sample.get());
-    form->endProgram = [this] { ++terminated; };
-    activate(form.get());
-    QVERIFY(QApplication::activeWindow() == form.get());
+    window =
+        std::make_unique<MainWindow>(dice.below(2) ? MainWindow::StartGamma::TwoPointTwo
+                                                   : MainWindow::StartGamma::OnePointEight);
+    sample = std::make_unique<SampleWindow>(*window);
+    window->setSampleWindow(sample.get());
+    window->endProgram = [this] { ++terminated; };
+    activate(window.get());
+    QVERIFY(QApplication::activeWindow() == window.get());
 
-    for (QWidget *window :
-         {static_cast<QWidget *>(form.get()), static_cast<QWidget *>(sample.get())})
-      for (QAbstractButton *button : window->findChildren<QAbstractButton *>())
+    for (QWidget *top :
+         {static_cast<QWidget *>(window.get()), static_cast<QWidget *>(sample.get())})
+      for (QAbstractButton *button : top->findChildren<QAbstractButton *>())
         connect(button, &QAbstractButton::clicked, this, [this] { ++disturbances; });
 
     answerer = new QTimer(this);
@@ -1070,7 +1075,7 @@ private slots:
     if (answerer)
       answerer->stop();
     sample.reset();
-    form.reset();
+    window.reset();
   }
 };
 

@@ -63,7 +63,7 @@ const ModelTab kModelTabs[pigmora::kModelCount] = {
     {"YCC", {"Y", "Cr", "Cb"}, {"明度", "赤色差", "青色差"}, false},
 };
 
-// 1.8: the gamma the preview starts at unless arguments ask for 2.2.
+// StartGamma::OnePointEight.
 constexpr int kStartGamma = 18;
 
 const char *const kGammaHint = "γ補正値";
@@ -104,7 +104,7 @@ void setRowCaption(QLabel *label, const char *caption) {
 
 } // namespace
 
-MainWindow::MainWindow(int argumentCount, QWidget *parent)
+MainWindow::MainWindow(StartGamma startGamma, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint),
@@ -121,7 +121,7 @@ MainWindow::MainWindow(int argumentCount, QWidget *parent)
   requestFrameMargins(this); // answered while the controls are built
   createControls();
   createCommands();
-  setUpAtStart(argumentCount);
+  setUpAtStart(startGamma);
 }
 
 MainWindow::~MainWindow() = default;
@@ -207,25 +207,25 @@ void MainWindow::createControls() {
   for (int k = 0; k < 3; ++k) {
     connect(rowSliders[k], &QSlider::valueChanged, this, &MainWindow::rowSliderMoved);
     connect(rowFields[k], &QLineEdit::textChanged, this, &MainWindow::rowFieldEdited);
-    connect(rowArrows[k], &SpinArrows::clicked, this, &MainWindow::rowArrowsStepped);
+    connect(rowArrows[k], &SpinArrows::stepped, this, &MainWindow::rowArrowsStepped);
   }
   connect(rowFields[0], &EditField::left, this, &MainWindow::leaveFirstRowField);
   connect(rowFields[1], &EditField::left, this, [this] { leaveComponentField(rowFields[1]); });
   connect(rowFields[2], &EditField::left, this, [this] { leaveComponentField(rowFields[2]); });
   connect(gammaSlider, &QSlider::valueChanged, this, &MainWindow::gammaSliderMoved);
   connect(gammaField, &QLineEdit::textChanged, this, &MainWindow::gammaSpinMoved);
-  connect(gammaArrows, &SpinArrows::clicked, this, &MainWindow::gammaSpinMoved);
+  connect(gammaArrows, &SpinArrows::stepped, this, &MainWindow::gammaSpinMoved);
   connect(gammaField, &EditField::left, this, &MainWindow::leaveGammaField);
   connect(codeField, &EditField::left, this, &MainWindow::leaveCodeField);
   connect(modelTabs->tabBar(), &QTabBar::currentChanged, this, &MainWindow::switchModel);
   connect(onTopTimer, &QTimer::timeout, this, &MainWindow::keepOnTop);
 }
 
-void MainWindow::setUpAtStart(int argumentCount) {
+void MainWindow::setUpAtStart(StartGamma startGamma) {
   aboutText_ = QStringLiteral("Pigmora.\n  version " PIGMORA_VERSION "\n" PIGMORA_ABOUT_CREDIT
                               "\n" PIGMORA_ABOUT_WEB "\n" PIGMORA_ABOUT_EMAIL);
   placeAtBottomRight();
-  if (argumentCount > 0)
+  if (startGamma == StartGamma::TwoPointTwo)
     gammaSlider->setValue(pigmora::kGammaMax);
   const pigmora::Triple hsv = colour_.TripleOf(ColourModel::HSV);
   showTriple(hsv[0], hsv[1], hsv[2]);
@@ -262,7 +262,7 @@ void MainWindow::showTriple(int a, int b, int c) {
   for (int k = 0; k < 3; ++k)
     rowSliders[k]->setValue(values[k]);
   for (int k = 0; k < 3; ++k)
-    rowArrows[k]->setPosition(values[k]);
+    rowArrows[k]->setValue(values[k]);
   for (int k = 0; k < 3; ++k)
     rowFields[k]->setTextIfChanged(QString::number(values[k]));
   updating_ = false;
@@ -285,8 +285,8 @@ void MainWindow::setColour(int r, int g, int b) {
 }
 
 void MainWindow::applyRows() {
-  colour_.ApplyTriple(colour_.ActiveModel, rowArrows[0]->position(), rowArrows[1]->position(),
-                      rowArrows[2]->position());
+  colour_.ApplyTriple(colour_.ActiveModel, rowArrows[0]->value(), rowArrows[1]->value(),
+                      rowArrows[2]->value());
   emit rowsApplied();
   refreshPreview();
 }
@@ -303,7 +303,7 @@ void MainWindow::rowSliderMoved() {
   // more: two applyRows for one slider step, which is harmless and keeps each handler
   // simple.
   for (int k = 0; k < 3; ++k)
-    rowArrows[k]->setPosition(rowSliders[k]->value());
+    rowArrows[k]->setValue(rowSliders[k]->value());
   applyRows();
 }
 
@@ -311,7 +311,7 @@ void MainWindow::rowFieldEdited() {
   if (updating_)
     return;
   for (int k = 0; k < 3; ++k)
-    rowSliders[k]->setValue(rowArrows[k]->position());
+    rowSliders[k]->setValue(rowArrows[k]->value());
   applyRows();
 }
 
@@ -319,7 +319,7 @@ void MainWindow::rowFieldEdited() {
 // the program's own.
 void MainWindow::rowArrowsStepped() {
   for (int k = 0; k < 3; ++k)
-    rowSliders[k]->setValue(rowArrows[k]->position());
+    rowSliders[k]->setValue(rowArrows[k]->value());
   applyRows();
 }
 
@@ -332,12 +332,12 @@ void MainWindow::leaveComponentField(EditField *field) {
 }
 
 void MainWindow::gammaSliderMoved() {
-  gammaArrows->setPosition(gammaSlider->value());
+  gammaArrows->setValue(gammaSlider->value());
   refreshPreview();
 }
 
 void MainWindow::gammaSpinMoved() {
-  gammaSlider->setValue(gammaArrows->position());
+  gammaSlider->setValue(gammaArrows->value());
   refreshPreview();
 }
 

@@ -33,9 +33,11 @@ class MainWindow : public QWidget, public ColourEditor {
   Q_OBJECT
 
 public:
-  // argumentCount: the program's command-line arguments (the toolkit is given none); any at
-  // all start the preview at gamma 2.2 instead of 1.8.
-  explicit MainWindow(int argumentCount = 0, QWidget *parent = nullptr);
+  // The gamma the preview starts at: 1.8, or 2.2 when the program was given any argument.
+  enum class StartGamma { OnePointEight, TwoPointTwo };
+
+  explicit MainWindow(StartGamma startGamma = StartGamma::OnePointEight,
+                      QWidget *parent = nullptr);
   ~MainWindow() override;
 
   // The sample window that follows the colour from now on, and that the sample command
@@ -116,7 +118,7 @@ protected:
   void closeEvent(QCloseEvent *event) override;
 
 private:
-  void setUpAtStart(int argumentCount);
+  void setUpAtStart(StartGamma startGamma);
   void createControls();
   void createCommands();
   // Runs a modal part of a command with the timer off, and back on if staying on top.

@@ -41,6 +41,7 @@ const MenuItem kMenuItems[] = {
     {&MainWindow::basicColoursAction, "&W3 Colour", Qt::SHIFT | Qt::Key_W,
      &MainWindow::showBasicColours},
     {&MainWindow::negativeAction, "Ne&gative", Qt::CTRL | Qt::Key_N, &MainWindow::takeNegative},
+    // "Randome" is the program's own spelling, kept as users know it.
     {&MainWindow::randomAction, "&Randome", Qt::CTRL | Qt::Key_R,
      &MainWindow::chooseRandomColour},
     {&MainWindow::pickAction, "&Pick", Qt::CTRL | Qt::Key_P, &MainWindow::pickFromScreen},

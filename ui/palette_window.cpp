@@ -11,6 +11,9 @@
 #include <QKeyEvent>
 #include <QMenu>
 
+#include <functional>
+#include <utility>
+
 namespace {
 
 // The sixteen basic colours, by swatch index. The key that chooses one is its index as a
@@ -34,6 +37,34 @@ constexpr BasicColour kBasicColours[16] = {
 
 constexpr int kSwatchSize = 40;
 constexpr int kSwatchPitch = 48;
+
+// Reports a left click on one swatch. The swatch keeps a left press so that its release
+// comes back to it; a right press goes on to the window's menu.
+class SwatchClicks : public QObject {
+public:
+  SwatchClicks(QWidget *swatch, std::function<void()> clicked)
+      : QObject(swatch), clicked_(std::move(clicked)) {
+    swatch->installEventFilter(this);
+  }
+
+protected:
+  bool eventFilter(QObject *watched, QEvent *event) override {
+    if (event->type() == QEvent::MouseButtonPress)
+      return static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton;
+    if (event->type() == QEvent::MouseButtonRelease) {
+      const auto *mouse = static_cast<QMouseEvent *>(event);
+      const auto *swatch = static_cast<QWidget *>(watched);
+      if (mouse->button() == Qt::LeftButton &&
+          swatch->rect().contains(mouse->position().toPoint()))
+        clicked_();
+      return true;
+    }
+    return false;
+  }
+
+private:
+  std::function<void()> clicked_;
+};
 
 } // namespace
 
@@ -64,9 +95,8 @@ PaletteWindow::PaletteWindow(QWidget *mainWindow)
     swatch->setGeometry((i % 4) * kSwatchPitch, (i / 4) * kSwatchPitch, kSwatchSize,
                         kSwatchSize);
     swatch->setAutoFillBackground(true);
-    swatch->setProperty("tag", i);
     swatch->setFocusPolicy(Qt::NoFocus);
-    swatch->installEventFilter(this);
+    new SwatchClicks(swatch, [this, i] { chooseBasicColour(i); });
     swatches[i] = swatch;
   }
 
@@ -112,8 +142,6 @@ void PaletteWindow::chooseBasicColour(int index) {
 
 void PaletteWindow::closeWithoutChoosing() { reject(); }
 
-void PaletteWindow::swatchClicked(int tag) { chooseBasicColour(tag & 0xF); }
-
 void PaletteWindow::chooseByReleasedKey(const QKeyEvent *event) {
   const bool x11 = QGuiApplication::platformName() == QLatin1String("xcb");
   const int index = basicColourIndexOfKey(event->key(), x11 ? event->nativeScanCode() : 0);
@@ -133,20 +161,4 @@ void PaletteWindow::keyReleaseEvent(QKeyEvent *event) {
 
 void PaletteWindow::contextMenuEvent(QContextMenuEvent *event) {
   closeMenu->exec(event->globalPos());
-}
-
-bool PaletteWindow::eventFilter(QObject *watched, QEvent *event) {
-  // The swatch keeps a left press so that its release comes back to it; a right press
-  // goes on to the window's menu.
-  if (event->type() == QEvent::MouseButtonPress)
-    return static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton;
-  if (event->type() == QEvent::MouseButtonRelease) {
-    const auto *mouse = static_cast<QMouseEvent *>(event);
-    auto *swatch = static_cast<QWidget *>(watched);
-    if (mouse->button() == Qt::LeftButton &&
-        swatch->rect().contains(mouse->position().toPoint()))
-      swatchClicked(swatch->property("tag").toInt());
-    return true;
-  }
-  return false;
 }

@@ -37,11 +37,9 @@ protected:
   void keyPressEvent(QKeyEvent *event) override;
   void keyReleaseEvent(QKeyEvent *event) override;
   void contextMenuEvent(QContextMenuEvent *event) override;
-  bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
   void paintAndPlace(QWidget *mainWindow);
-  void swatchClicked(int tag);
   void chooseByReleasedKey(const QKeyEvent *event);
 };
 

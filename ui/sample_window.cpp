@@ -149,8 +149,8 @@ void SampleWindow::setBackColour(const QColor &colour) {
   }
 }
 
-void SampleWindow::applySampleColour(int r, int g, int b, int p) {
-  const QColor painted = paintedColour(r, g, b, p);
+void SampleWindow::applySampleColour(int r, int g, int b, int gammaTenths) {
+  const QColor painted = paintedColour(r, g, b, gammaTenths);
   if (backgroundSelected()) {
     setBackColour(painted);
     backRgb_ = {r, g, b};

@@ -26,8 +26,9 @@ public:
   // The editor outlives the window.
   explicit SampleWindow(ColourEditor &editor);
 
-  // The current main colour under gamma setting p, painted into the selected target.
-  void applySampleColour(int r, int g, int b, int p);
+  // The current main colour under gamma setting gammaTenths, painted into the selected
+  // target.
+  void applySampleColour(int r, int g, int b, int gammaTenths);
 
   bool backgroundSelected() const;
   const pigmora::Triple &textRgb() const { return textRgb_; }

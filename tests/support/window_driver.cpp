@@ -47,17 +47,18 @@ void TypeInto(QLineEdit *field, const QString &text) {
     QTest::keyClicks(Focused(), text);
 }
 
-void SelectTab(MainWindow &form, int index) {
-  QTabBar *bar = form.modelTabs->tabBar();
+void SelectTab(MainWindow &window, int index) {
+  QTabBar *bar = window.modelTabs->tabBar();
   QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
   QCOMPARE(bar->currentIndex(), index);
 }
 
-QStringList RowTexts(const MainWindow &form) {
-  return {form.rowFields[0]->text(), form.rowFields[1]->text(), form.rowFields[2]->text()};
+QStringList RowTexts(const MainWindow &window) {
+  return {window.rowFields[0]->text(), window.rowFields[1]->text(),
+          window.rowFields[2]->text()};
 }
 
-QString Code(const MainWindow &form) { return form.codeField->text(); }
+QString Code(const MainWindow &window) { return window.codeField->text(); }
 
 QToolButton *Arrow(SpinArrows *spin, bool up) {
   for (QToolButton *b : spin->findChildren<QToolButton *>())

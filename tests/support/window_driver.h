@@ -32,11 +32,11 @@ bool Activate(QWidget *window, int timeoutMs = 5000);
 void TypeInto(QLineEdit *field, const QString &text);
 
 // Clicks the tab of a model (0 HSV .. 4 YCC).
-void SelectTab(MainWindow &form, int index);
+void SelectTab(MainWindow &window, int index);
 
 // The texts of the three component fields, and the code field's.
-QStringList RowTexts(const MainWindow &form);
-QString Code(const MainWindow &form);
+QStringList RowTexts(const MainWindow &window);
+QString Code(const MainWindow &window);
 
 // The up or the down arrow of a spin.
 QToolButton *Arrow(SpinArrows *spin, bool up);

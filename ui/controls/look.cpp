@@ -30,8 +30,8 @@ QFont proportionalGothicFont(int pixelSize) {
                 pixelSize, false);
 }
 
-QColor paintedColour(int r, int g, int b, int p) {
-  const auto [red, green, blue] = pigmora::PreviewColour(r, g, b, p);
+QColor paintedColour(int r, int g, int b, int gammaTenths) {
+  const auto [red, green, blue] = pigmora::PreviewColour(r, g, b, gammaTenths);
   return QColor(red, green, blue);
 }
 
