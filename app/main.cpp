@@ -74,6 +74,9 @@ int main(int argc, char *argv[]) {
   QApplication::setWindowIcon(icon);
 
   MainWindow mainWindow(startGamma);
+  // Ends every event loop at once: unlike quit(), no other window (a tooltip, an open box)
+  // is asked first, so no close request can come to nothing.
+  QObject::connect(&mainWindow, &MainWindow::endRequested, [] { QCoreApplication::exit(0); });
   SampleWindow sampleWindow(mainWindow); // hidden until the sample command shows it
   mainWindow.setSampleWindow(&sampleWindow);
   endLoopOnTerminationSignals();

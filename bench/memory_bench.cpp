@@ -75,10 +75,12 @@ void ChangeColour(MainWindow &window, std::mt19937 &random, int round) {
   const int k = int(random() % 3);
   switch (round % 5) {
   case 0:
-    window.rowSliders[size_t(k)]->setValue(int(random() % 256));
+    window.findChild<QSlider *>(QStringLiteral("rowSlider%1").arg(k))
+        ->setValue(int(random() % 256));
     break;
   case 1:
-    window.rowFields[size_t(k)]->setText(QString::number(random() % 256));
+    window.findChild<EditField *>(QStringLiteral("rowField%1").arg(k))
+        ->setText(QString::number(random() % 256));
     break;
   case 2:
     window.setColour(int(random() % 256), int(random() % 256), int(random() % 256));
@@ -87,11 +89,14 @@ void ChangeColour(MainWindow &window, std::mt19937 &random, int round) {
     window.takeNegative();
     break;
   default:
-    window.gammaSlider->setValue(10 + int(random() % 13));
+    window.findChild<QSlider *>(QStringLiteral("gammaSlider"))
+        ->setValue(10 + int(random() % 13));
     break;
   }
   if (round % 997 == 0)
-    window.modelTabs->tabBar()->setCurrentIndex(round / 997 % 5);
+    window.findChild<TabFrame *>(QStringLiteral("modelTabs"))
+        ->tabBar()
+        ->setCurrentIndex(round / 997 % 5);
 }
 
 } // namespace
@@ -113,7 +118,6 @@ int main(int argc, char **argv) {
   MainWindow window;
   SampleWindow sample(window);
   window.setSampleWindow(&sample);
-  window.endProgram = [] {};
   window.showSampleWindow(); // the sample window shown, so it repaints with every change
   QCoreApplication::processEvents();
   Report("windows shown");

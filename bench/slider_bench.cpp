@@ -13,14 +13,15 @@ namespace {
 
 void BM_SliderStepToRepaintedPreview(benchmark::State &state) {
   MainWindow window;
-  QSlider *slider = window.rowSliders[static_cast<int>(state.range(0))];
+  auto *slider = window.findChild<QSlider *>(QStringLiteral("rowSlider%1").arg(state.range(0)));
+  auto *preview = window.findChild<PreviewPanel *>(QStringLiteral("preview"));
   slider->setFocus();
   QCoreApplication::processEvents();
   bool right = true;
   for (auto _ : state) {
     QKeyEvent press(QEvent::KeyPress, right ? Qt::Key_Right : Qt::Key_Left, Qt::NoModifier);
     QCoreApplication::sendEvent(slider, &press);
-    window.preview->repaint();
+    preview->repaint();
     right = !right;
   }
   state.counters["value"] = slider->value();

@@ -6,6 +6,7 @@
 #include "sample_window.h"
 #include "spin_arrows.h"
 #include "tab_frame.h"
+#include "window_parts.h"
 
 #include <QAccessible>
 #include <QFrame>
@@ -13,6 +14,8 @@
 #include <QTabBar>
 #include <QTest>
 #include <QToolButton>
+
+using testing_support::PartsOf;
 
 namespace {
 
@@ -41,7 +44,7 @@ private slots:
       textless << w;
     for (SpinArrows *w : window.findChildren<SpinArrows *>())
       textless << w;
-    textless << window.preview << window.hueStrip;
+    textless << PartsOf(window).preview << PartsOf(window).hueStrip;
     QCOMPARE(textless.size(), 4 + 4 + 2);
     for (QWidget *w : textless) {
       QVERIFY2(!NameOf(w).isEmpty(), w->metaObject()->className());
@@ -62,23 +65,23 @@ private slots:
     MainWindow window;
     SampleWindow sample(window);
     window.setSampleWindow(&sample);
-    window.modelTabs->tabBar()->setCurrentIndex(1); // RGB
-    QCOMPARE(NameOf(window.rowSliders[0]), QStringLiteral("赤"));
-    QCOMPARE(NameOf(window.rowArrows[2]), QStringLiteral("青"));
-    QVERIFY(
-        NameOf(window.rowArrows[1]->findChildren<QToolButton *>().first()).startsWith("緑"));
+    PartsOf(window).modelTabs->tabBar()->setCurrentIndex(1); // RGB
+    QCOMPARE(NameOf(PartsOf(window).rowSliders[0]), QStringLiteral("赤"));
+    QCOMPARE(NameOf(PartsOf(window).rowArrows[2]), QStringLiteral("青"));
+    QVERIFY(NameOf(PartsOf(window).rowArrows[1]->findChildren<QToolButton *>().first())
+                .startsWith("緑"));
   }
 
   void swatchesAndTheSamplePanelAreNamed() {
     MainWindow window;
     SampleWindow sample(window);
     window.setSampleWindow(&sample);
-    QCOMPARE(NameOf(sample.backdrop), QStringLiteral("表示サンプル"));
+    QCOMPARE(NameOf(PartsOf(sample).backdrop), QStringLiteral("表示サンプル"));
     PaletteWindow palette(&window);
-    QCOMPARE(NameOf(palette.swatches[1]), QStringLiteral("navy"));
-    QCOMPARE(DescriptionOf(palette.swatches[1]), QStringLiteral("#000080, key 1"));
-    QCOMPARE(NameOf(palette.swatches[15]), QStringLiteral("white"));
-    QCOMPARE(DescriptionOf(palette.swatches[10]), QStringLiteral("#FF0000, key A"));
+    QCOMPARE(NameOf(PartsOf(palette).swatches[1]), QStringLiteral("navy"));
+    QCOMPARE(DescriptionOf(PartsOf(palette).swatches[1]), QStringLiteral("#000080, key 1"));
+    QCOMPARE(NameOf(PartsOf(palette).swatches[15]), QStringLiteral("white"));
+    QCOMPARE(DescriptionOf(PartsOf(palette).swatches[10]), QStringLiteral("#FF0000, key A"));
   }
 };
 

@@ -9,6 +9,7 @@
 #include "sample_window.h"
 #include "tab_frame.h"
 #include "window_driver.h"
+#include "window_parts.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -31,6 +32,8 @@
 #include <map>
 #include <memory>
 #include <thread>
+
+using testing_support::PartsOf;
 
 namespace {
 
@@ -57,7 +60,7 @@ class CommandsTest : public QObject {
     sample = std::make_unique<SampleWindow>(*window);
     window->setSampleWindow(sample.get());
     terminated = 0;
-    window->endProgram = [this] { ++terminated; };
+    connect(window.get(), &MainWindow::endRequested, this, [this] { ++terminated; });
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
     activate(window.get());
   }
@@ -87,11 +90,11 @@ class CommandsTest : public QObject {
 
   void focusOn(const QString &place) {
     if (place == "field")
-      typeInto(window->rowFields[1], "12");
+      typeInto(PartsOf(*window).rowFields[1], "12");
     else if (place == "button")
-      window->sampleButton->setFocus(Qt::TabFocusReason);
+      PartsOf(*window).sampleButton->setFocus(Qt::TabFocusReason);
     else
-      window->modelTabs->tabBar()->setFocus(Qt::TabFocusReason);
+      PartsOf(*window).modelTabs->tabBar()->setFocus(Qt::TabFocusReason);
   }
 
   // Presses a command's key from a place in the main window and answers what it opens.
@@ -126,7 +129,7 @@ private slots:
 
   void contextMenuHoldsItsEntriesInOrder() {
     QStringList entries;
-    for (QAction *a : window->commandMenu->actions())
+    for (QAction *a : PartsOf(*window).commandMenu->actions())
       entries << (a->isSeparator() ? QStringLiteral("-")
                                    : a->text() + " " + a->shortcut().toString());
     QCOMPARE(entries, (QStringList{"&Copy Ctrl+C", "On &Top Ctrl+T", "&Sample Shift+S", "-",
@@ -140,12 +143,12 @@ private slots:
       opened = popup;
       popup->close();
     });
-    QLineEdit *field = window->rowFields[1];
+    QLineEdit *field = PartsOf(*window).rowFields[1];
     QContextMenuEvent event(QContextMenuEvent::Mouse, field->rect().center(),
                             field->mapToGlobal(field->rect().center()));
     QApplication::sendEvent(field, &event);
     QTRY_VERIFY(opened != nullptr);
-    QCOMPARE(opened, window->commandMenu);
+    QCOMPARE(opened, PartsOf(*window).commandMenu);
   }
 
   // A right press opens the menu wherever it lands, and the focus stays where it was: the
@@ -169,16 +172,16 @@ private slots:
     QFETCH(QString, typed);
     QFETCH(QString, target);
 
-    typeInto(window->rowFields[1], typed);
-    const std::map<QString, QWidget *> targets{{"Rnd.", window->randomButton},
-                                               {"W3C", window->basicColoursButton},
-                                               {"slider", window->rowSliders[2]},
-                                               {"tabs", window->modelTabs->tabBar()},
-                                               {"field", window->rowFields[0]}};
+    typeInto(PartsOf(*window).rowFields[1], typed);
+    const std::map<QString, QWidget *> targets{{"Rnd.", PartsOf(*window).randomButton},
+                                               {"W3C", PartsOf(*window).basicColoursButton},
+                                               {"slider", PartsOf(*window).rowSliders[2]},
+                                               {"tabs", PartsOf(*window).modelTabs->tabBar()},
+                                               {"field", PartsOf(*window).rowFields[0]}};
     QWidget *under = targets.at(target);
     QString opened;
     whenModal([this, &opened](QWidget *modal) {
-      opened = modal == window->commandMenu
+      opened = modal == PartsOf(*window).commandMenu
                    ? QStringLiteral("the menu")
                    : QString::fromLatin1(modal->metaObject()->className());
       modal->close();
@@ -189,8 +192,8 @@ private slots:
     QTRY_VERIFY(!opened.isEmpty());
     QCOMPARE(opened, QStringLiteral("the menu"));
     QTest::qWait(20);
-    QCOMPARE(window->rowFields[1]->text(), typed);
-    QCOMPARE(window->focusWidget(), window->rowFields[1]);
+    QCOMPARE(PartsOf(*window).rowFields[1]->text(), typed);
+    QCOMPARE(window->focusWidget(), PartsOf(*window).rowFields[1]);
   }
 
   void everyShortcutActsFromEveryPlace_data() {
@@ -231,10 +234,10 @@ private slots:
 
     if (command == "copy") {
       QCOMPARE(clipboard(), codeBefore);
-      QCOMPARE(focused(), window->rowFields[0]);
+      QCOMPARE(focused(), PartsOf(*window).rowFields[0]);
     } else if (command == "top") {
       QVERIFY(!window->onTop());
-      QCOMPARE(window->stayOnTopAction->text(), QStringLiteral("&Normal"));
+      QCOMPARE(PartsOf(*window).stayOnTopAction->text(), QStringLiteral("&Normal"));
     } else if (command == "sample") {
       QVERIFY(sample->isVisible());
     } else if (command == "palette") {
@@ -255,8 +258,10 @@ private slots:
     if (command != "exit")
       QCOMPARE(terminated, 0);
     if (place == "field") // the key typed nothing into the field
-      QVERIFY2(QRegularExpression("^[0-9]+$").match(window->rowFields[1]->text()).hasMatch(),
-               qPrintable(window->rowFields[1]->text()));
+      QVERIFY2(QRegularExpression("^[0-9]+$")
+                   .match(PartsOf(*window).rowFields[1]->text())
+                   .hasMatch(),
+               qPrintable(PartsOf(*window).rowFields[1]->text()));
   }
 
   void otherCombinationsReachTheField_data() {
@@ -294,16 +299,16 @@ private slots:
     QFETCH(QString, field);
     QFETCH(QString, selected);
 
-    typeInto(window->rowFields[0], "12");
-    window->rowFields[0]->setCursorPosition(key == Qt::Key_End ? 0 : 2);
+    typeInto(PartsOf(*window).rowFields[0], "12");
+    PartsOf(*window).rowFields[0]->setCursorPosition(key == Qt::Key_End ? 0 : 2);
     if (key == Qt::Key_Home)
-      window->rowFields[0]->setCursorPosition(2);
+      PartsOf(*window).rowFields[0]->setCursorPosition(2);
     QTest::sendKeyEvent(QTest::Click, focused(), Qt::Key(key), text,
                         Qt::KeyboardModifiers(mods));
-    QCOMPARE(window->rowFields[0]->text(), field);
-    QCOMPARE(window->rowFields[0]->selectedText(), selected);
+    QCOMPARE(PartsOf(*window).rowFields[0]->text(), field);
+    QCOMPARE(PartsOf(*window).rowFields[0]->selectedText(), selected);
     if (key == Qt::Key_Home)
-      QCOMPARE(window->rowFields[0]->cursorPosition(), 0);
+      QCOMPARE(PartsOf(*window).rowFields[0]->cursorPosition(), 0);
     QCOMPARE(terminated, 0);
     QCOMPARE(clipboard(), QStringLiteral("before"));
     QVERIFY(!sample->isVisible());
@@ -313,18 +318,18 @@ private slots:
   // field was left, so it copies the corrected colour.
   void copyingWhileAFieldHoldsTooLargeANumber() {
     window->setColour(255, 0, 0); // HSV 0, 255, 255
-    typeInto(window->rowFields[1], "300");
+    typeInto(PartsOf(*window).rowFields[1], "300");
     QCOMPARE(code(), QStringLiteral("#FFE1E1")); // S stays at 30
     press(Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(clipboard(), QStringLiteral("#FFE1E1"));
     QCOMPARE(clipboard().size(), 7);
-    QCOMPARE(window->rowFields[1]->text(), QStringLiteral("255"));
+    QCOMPARE(PartsOf(*window).rowFields[1]->text(), QStringLiteral("255"));
     QCOMPARE(code(), QStringLiteral("#FF0000"));
 
-    typeInto(window->rowFields[1], "300");
-    QTest::mouseClick(window->copyButton, Qt::LeftButton);
+    typeInto(PartsOf(*window).rowFields[1], "300");
+    QTest::mouseClick(PartsOf(*window).copyButton, Qt::LeftButton);
     QCOMPARE(clipboard(), QStringLiteral("#FF0000"));
-    QCOMPARE(focused(), window->rowFields[0]);
+    QCOMPARE(focused(), PartsOf(*window).rowFields[0]);
   }
 
   void negativeTwiceRestoresTheColourOnEveryTab_data() {
@@ -338,7 +343,7 @@ private slots:
     window->setColour(200, 100, 50);
     selectTab(tab);
     const QStringList rows = rowTexts();
-    QTest::mouseClick(window->copyButton, Qt::LeftButton); // focus somewhere harmless
+    QTest::mouseClick(PartsOf(*window).copyButton, Qt::LeftButton); // focus somewhere harmless
     press(Qt::Key_N, Qt::ControlModifier);
     QCOMPARE(code(), QStringLiteral("#379BCD"));
     press(Qt::Key_N, Qt::ControlModifier);
@@ -357,7 +362,7 @@ private slots:
     start();
     QStringList second;
     for (int i = 0; i < 4; ++i) {
-      QTest::mouseClick(window->randomButton, Qt::LeftButton);
+      QTest::mouseClick(PartsOf(*window).randomButton, Qt::LeftButton);
       second << code();
     }
     QCOMPARE(second, first);
@@ -395,15 +400,15 @@ private slots:
     const QStringList rows = rowTexts();
     const QString before = code();
     press(Qt::Key_T, Qt::ControlModifier);
-    QCOMPARE(window->stayOnTopAction->text(), QStringLiteral("&Normal"));
-    QVERIFY(!window->onTopTimer->isActive());
+    QCOMPARE(PartsOf(*window).stayOnTopAction->text(), QStringLiteral("&Normal"));
+    QVERIFY(!PartsOf(*window).onTopTimer->isActive());
     QVERIFY(!(window->windowFlags() & Qt::WindowStaysOnTopHint));
     QVERIFY(!(sample->windowFlags() & Qt::WindowStaysOnTopHint)); // hidden, and still follows
     QCOMPARE(rowTexts(), rows);
     QCOMPARE(code(), before);
     press(Qt::Key_T, Qt::ControlModifier);
-    QCOMPARE(window->stayOnTopAction->text(), QStringLiteral("On &Top"));
-    QVERIFY(window->onTopTimer->isActive());
+    QCOMPARE(PartsOf(*window).stayOnTopAction->text(), QStringLiteral("On &Top"));
+    QVERIFY(PartsOf(*window).onTopTimer->isActive());
     QVERIFY(window->windowFlags() & Qt::WindowStaysOnTopHint);
     QVERIFY(sample->windowFlags() & Qt::WindowStaysOnTopHint);
     QCOMPARE(rowTexts(), rows);
@@ -426,7 +431,7 @@ private slots:
       press(Qt::Key_T, Qt::ControlModifier);
     bool activeWhileOpen = true;
     whenModal([&activeWhileOpen, this](QWidget *modal) {
-      activeWhileOpen = window->onTopTimer->isActive();
+      activeWhileOpen = PartsOf(*window).onTopTimer->isActive();
       if (auto *box = qobject_cast<QMessageBox *>(modal))
         box->button(QMessageBox::Ok)->click();
       else
@@ -434,7 +439,7 @@ private slots:
     });
     press(key, key == Qt::Key_W ? Qt::ShiftModifier : Qt::NoModifier);
     QVERIFY(!activeWhileOpen);
-    QCOMPARE(window->onTopTimer->isActive(), onTop);
+    QCOMPARE(PartsOf(*window).onTopTimer->isActive(), onTop);
   }
 
   // An access key presses "&W3C" a moment later; when Ctrl+T comes within that moment, the
@@ -448,7 +453,7 @@ private slots:
 
   void paletteOpenedWhileStayOnTopTurnsOff() {
     QFETCH(int, mods);
-    window->copyButton->setFocus(Qt::TabFocusReason);
+    PartsOf(*window).copyButton->setFocus(Qt::TabFocusReason);
     bool opened = false;
     whenModal([&opened](QWidget *modal) {
       auto *palette = qobject_cast<PaletteWindow *>(modal);
@@ -462,14 +467,14 @@ private slots:
     QTest::keyClick(focused(), Qt::Key_T, Qt::ControlModifier);
     QVERIFY(opened); // inside the command, not after it
     QVERIFY(!window->onTop());
-    QVERIFY(!window->onTopTimer->isActive());
+    QVERIFY(!PartsOf(*window).onTopTimer->isActive());
   }
 
   // "&W3C" pressed with its access key is clicked a moment later; when the palette is
   // already open by then, a second one opens over it. The timer stays off until the first
   // one closes too.
   void timerStaysOffUntilTheLastPaletteCloses() {
-    window->copyButton->setFocus(Qt::TabFocusReason);
+    PartsOf(*window).copyButton->setFocus(Qt::TabFocusReason);
     press(Qt::Key_W, Qt::AltModifier);
     int palettes = 0;
     bool activeBetween = true;
@@ -487,13 +492,13 @@ private slots:
       });
       second->start();
       QTest::qWait(300); // the click lands, and its palette is closed again
-      activeBetween = window->onTopTimer->isActive();
+      activeBetween = PartsOf(*window).onTopTimer->isActive();
       static_cast<PaletteWindow *>(first)->closeWithoutChoosing();
     });
     QTest::keyClick(focused(), Qt::Key_W, Qt::ShiftModifier); // before the click lands
     QCOMPARE(palettes, 2);
     QVERIFY(!activeBetween);
-    QVERIFY(window->onTopTimer->isActive());
+    QVERIFY(PartsOf(*window).onTopTimer->isActive());
   }
 
   void aboutBoxShowsFiveLines() {
@@ -514,14 +519,14 @@ private slots:
   }
 
   void bareAccessKeysPressButtonsOnlyOutsideFields() {
-    window->copyButton->setFocus(Qt::TabFocusReason);
+    PartsOf(*window).copyButton->setFocus(Qt::TabFocusReason);
     press(Qt::Key_G, Qt::NoModifier); // no button has G
     press(Qt::Key_R);                 // &Rnd.
     QTRY_VERIFY(code() != QStringLiteral("#000000"));
     const QString random = code();
-    typeInto(window->rowFields[0], "1");
+    typeInto(PartsOf(*window).rowFields[0], "1");
     press(Qt::Key_R); // types into the field instead
-    QCOMPARE(window->rowFields[0]->text(), QStringLiteral("1r"));
+    QCOMPARE(PartsOf(*window).rowFields[0]->text(), QStringLiteral("1r"));
     press(Qt::Key_R, Qt::AltModifier); // Alt presses it from anywhere
     QTRY_VERIFY(code() != random);
   }
@@ -563,7 +568,8 @@ private slots:
     window->setColour(255, 0, 0);
     if (tab != kHsv)
       selectTab(tab);
-    QLineEdit *edit = field < 3 ? window->rowFields[field] : window->gammaField;
+    QLineEdit *edit =
+        field < 3 ? PartsOf(*window).rowFields[field] : PartsOf(*window).gammaField;
     if (!typedFirst.isEmpty())
       typeInto(edit, typedFirst);
     QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(edit->width() - 4, edit->height() / 2));
@@ -585,7 +591,7 @@ private slots:
     press(Qt::Key_S, Qt::ShiftModifier);
     QVERIFY(sample->isVisible());
     QCOMPARE(QApplication::activeWindow(), window.get());
-    QTest::mouseMove(sample->windowHandle(), sample->copyButton->geometry().center());
+    QTest::mouseMove(sample->windowHandle(), PartsOf(*sample).copyButton->geometry().center());
     QTRY_VERIFY(QToolTip::isVisible());
     QCOMPARE(QToolTip::text(), QStringLiteral("クリップボードへ\nBODY Tag でコピー"));
     QToolTip::hideText();
@@ -599,8 +605,8 @@ private slots:
   void sampleWindowFollowsTheColourWhileHidden() {
     QVERIFY(!sample->isVisible());
     window->setColour(64, 128, 192);
-    QCOMPARE(TextColourOf(sample->sampleLines[0]), Painted(64, 128, 192, 18));
-    QCOMPARE(BackColourOf(sample->backdrop), QColor(Qt::white));
+    QCOMPARE(TextColourOf(PartsOf(*sample).sampleLines[0]), Painted(64, 128, 192, 18));
+    QCOMPARE(BackColourOf(PartsOf(*sample).backdrop), QColor(Qt::white));
     press(Qt::Key_S, Qt::ShiftModifier);
     QVERIFY(sample->isVisible());
     QCOMPARE(QApplication::activeWindow(), window.get()); // the keyboard stays
@@ -608,36 +614,37 @@ private slots:
   }
 
   void backgroundTargetTakesTheNewColours() {
-    sample->targetButtons[1]->click();
+    PartsOf(*sample).targetButtons[1]->click();
     QCOMPARE(code(), QStringLiteral("#FFFFFF")); // the stored background came to the main
     window->setColour(0, 0, 128);
-    QCOMPARE(BackColourOf(sample->backdrop), Painted(0, 0, 128, 18));
-    QCOMPARE(TextColourOf(sample->sampleLines[3]), QColor(Qt::black));
+    QCOMPARE(BackColourOf(PartsOf(*sample).backdrop), Painted(0, 0, 128, 18));
+    QCOMPARE(TextColourOf(PartsOf(*sample).sampleLines[3]), QColor(Qt::black));
     sample->copyBodyTag();
     QCOMPARE(clipboard(), QStringLiteral("<BODY BGCOLOR=\"#000080\" TEXT=\"#000000\">"));
-    sample->targetButtons[0]->click();
+    PartsOf(*sample).targetButtons[0]->click();
     QCOMPARE(code(), QStringLiteral("#000000"));
   }
 
   void gammaRepaintsOnlyTheSelectedTarget() {
     window->setColour(64, 64, 64); // the text
-    QCOMPARE(TextColourOf(sample->backdrop), Painted(64, 64, 64, 18));
-    sample->targetButtons[1]->click();
+    QCOMPARE(TextColourOf(PartsOf(*sample).backdrop), Painted(64, 64, 64, 18));
+    PartsOf(*sample).targetButtons[1]->click();
     window->setColour(128, 128, 128); // the background
     activate(window.get());
-    typeInto(window->gammaField, "10");
-    QCOMPARE(BackColourOf(sample->backdrop), Painted(128, 128, 128, 10));
-    QCOMPARE(TextColourOf(sample->backdrop), Painted(64, 64, 64, 18)); // as last painted
-    sample->targetButtons[0]->click();
-    QCOMPARE(TextColourOf(sample->backdrop), Painted(64, 64, 64, 10));
-    QCOMPARE(TextColourOf(sample->targetGroup), Painted(64, 64, 64, 10));
-    QCOMPARE(BackColourOf(sample->targetGroup), Painted(128, 128, 128, 10));
+    typeInto(PartsOf(*window).gammaField, "10");
+    QCOMPARE(BackColourOf(PartsOf(*sample).backdrop), Painted(128, 128, 128, 10));
+    QCOMPARE(TextColourOf(PartsOf(*sample).backdrop),
+             Painted(64, 64, 64, 18)); // as last painted
+    PartsOf(*sample).targetButtons[0]->click();
+    QCOMPARE(TextColourOf(PartsOf(*sample).backdrop), Painted(64, 64, 64, 10));
+    QCOMPARE(TextColourOf(PartsOf(*sample).targetGroup), Painted(64, 64, 64, 10));
+    QCOMPARE(BackColourOf(PartsOf(*sample).targetGroup), Painted(128, 128, 128, 10));
   }
 
   void sampleWindowKeysActOnlyInIt() {
     press(Qt::Key_S, Qt::ShiftModifier);
     activate(sample.get());
-    QCOMPARE(focused(), sample->closeButton); // the first activation
+    QCOMPARE(focused(), PartsOf(*sample).closeButton); // the first activation
     sample->move(100, 50);
     const QString codeBefore = code();
     press(Qt::Key_N, Qt::ControlModifier); // a main window key does nothing here
@@ -746,7 +753,8 @@ private slots:
     activate(window.get());
     repeatInMainWindow();
     QCOMPARE(code(), chosen);
-    QCOMPARE(window->rowFields[0]->text(), chosen == "#008080" ? QString("0") : QString("1"));
+    QCOMPARE(PartsOf(*window).rowFields[0]->text(),
+             chosen == "#008080" ? QString("0") : QString("1"));
     QCOMPARE(terminated, 0);
     QTest::simulateEvent(window->windowHandle(), true, key, Qt::NoModifier, text, false);
     QCOMPARE(terminated, key == Qt::Key_End ? 1 : 0); // a fresh press acts as always
@@ -772,7 +780,7 @@ private slots:
     });
     QTest::keyClick(window->windowHandle(), Qt::Key_F10, Qt::ShiftModifier);
     QTRY_VERIFY(opened != nullptr);
-    QCOMPARE(opened, window->commandMenu);
+    QCOMPARE(opened, PartsOf(*window).commandMenu);
     QCOMPARE(focused(), before);
     QTest::keyClick(window->windowHandle(), Qt::Key_F10); // F10 alone opens nothing
     QTest::qWait(50);
@@ -873,7 +881,7 @@ private slots:
   }
 
   void navyOnTheHsvTab() {
-    QCOMPARE(window->modelTabs->currentIndex(), kHsv);
+    QCOMPARE(PartsOf(*window).modelTabs->currentIndex(), kHsv);
     whenModal([](QWidget *modal) { QTest::keyClick(modal, Qt::Key_1); });
     press(Qt::Key_W, Qt::ShiftModifier);
     QCOMPARE(rowTexts(), (QStringList{"240", "255", "128"}));
@@ -884,9 +892,9 @@ private slots:
     selectTab(kRgb);
     whenModal([](QWidget *modal) {
       auto *palette = qobject_cast<PaletteWindow *>(modal);
-      QTest::mouseClick(palette->swatches[11], Qt::LeftButton); // fuchsia
+      QTest::mouseClick(PartsOf(*palette).swatches[11], Qt::LeftButton); // fuchsia
     });
-    QTest::mouseClick(window->basicColoursButton, Qt::LeftButton);
+    QTest::mouseClick(PartsOf(*window).basicColoursButton, Qt::LeftButton);
     QTRY_COMPARE(rowTexts(), (QStringList{"255", "0", "255"}));
     QCOMPARE(code(), QStringLiteral("#FF00FF"));
   }

@@ -8,6 +8,7 @@
 #include "spin_arrows.h"
 #include "tab_frame.h"
 #include "window_driver.h"
+#include "window_parts.h"
 
 #include <QLabel>
 #include <QMessageBox>
@@ -25,6 +26,8 @@
 #include <memory>
 
 using pigmora::ColourModel;
+
+using testing_support::PartsOf;
 
 namespace {
 
@@ -70,7 +73,7 @@ class MainWindowTest : public QObject {
   QToolButton *arrow(SpinArrows *spin, bool up) { return testing_support::Arrow(spin, up); }
 
   QColor paintedPreview() {
-    return window->preview->grab().toImage().pixelColor(1, 1); // outside the six cells
+    return PartsOf(*window).preview->grab().toImage().pixelColor(1, 1); // outside the six cells
   }
 
 private slots:
@@ -83,24 +86,24 @@ private slots:
     QCOMPARE(window->minimumSize(), window->maximumSize());
     QVERIFY(!(window->windowFlags() & Qt::WindowMaximizeButtonHint));
     QVERIFY(window->windowFlags() & Qt::WindowStaysOnTopHint);
-    QCOMPARE(window->modelTabs->currentIndex(), kHsv);
+    QCOMPARE(PartsOf(*window).modelTabs->currentIndex(), kHsv);
     QCOMPARE(rowTexts(), (QStringList{"0", "255", "0"}));
-    QCOMPARE(window->rowSliders[1]->value(), 255);
-    QCOMPARE(window->rowArrows[1]->value(), 255);
+    QCOMPARE(PartsOf(*window).rowSliders[1]->value(), 255);
+    QCOMPARE(PartsOf(*window).rowArrows[1]->value(), 255);
     QCOMPARE(code(), QStringLiteral("#000000"));
-    QCOMPARE(window->gammaField->text(), QStringLiteral("18"));
-    QCOMPARE(window->gammaSlider->value(), 18);
-    QVERIFY(window->hueStrip->isVisible());
+    QCOMPARE(PartsOf(*window).gammaField->text(), QStringLiteral("18"));
+    QCOMPARE(PartsOf(*window).gammaSlider->value(), 18);
+    QVERIFY(PartsOf(*window).hueStrip->isVisible());
     QCOMPARE(paintedPreview(), QColor(Qt::black));
-    QVERIFY(window->onTopTimer->isActive());
-    QCOMPARE(window->onTopTimer->interval(), 2500);
-    QCOMPARE(focused(), window->modelTabs->tabBar());
+    QVERIFY(PartsOf(*window).onTopTimer->isActive());
+    QCOMPARE(PartsOf(*window).onTopTimer->interval(), 2500);
+    QCOMPARE(focused(), PartsOf(*window).modelTabs->tabBar());
   }
 
   void anyArgumentStartsAtGammaTwoPointTwo() {
     start(MainWindow::StartGamma::TwoPointTwo);
-    QCOMPARE(window->gammaField->text(), QStringLiteral("22"));
-    QCOMPARE(window->gammaArrows->value(), 22);
+    QCOMPARE(PartsOf(*window).gammaField->text(), QStringLiteral("22"));
+    QCOMPARE(PartsOf(*window).gammaArrows->value(), 22);
     window->setColour(12, 34, 200);
     QCOMPARE(code(), QStringLiteral("#0C22C8"));
     QTRY_COMPARE(paintedPreview(), QColor(12, 34, 200));
@@ -110,8 +113,8 @@ private slots:
     start();
     window->setColour(64, 128, 192);
     QTRY_COMPARE(paintedPreview(), QColor(82, 145, 202)); // gamma 1.8
-    typeInto(window->gammaField, "22");
-    QCOMPARE(window->gammaSlider->value(), 22);
+    typeInto(PartsOf(*window).gammaField, "22");
+    QCOMPARE(PartsOf(*window).gammaSlider->value(), 22);
     QTRY_COMPARE(paintedPreview(), QColor(64, 128, 192));
     QCOMPARE(code(), QStringLiteral("#4080C0")); // the code never carries the gamma
   }
@@ -167,8 +170,8 @@ private slots:
     start();
     if (tab != kHsv)
       selectTab(tab);
-    QLineEdit *field =
-        row < 3 ? static_cast<QLineEdit *>(window->rowFields[row]) : window->gammaField;
+    QLineEdit *field = row < 3 ? static_cast<QLineEdit *>(PartsOf(*window).rowFields[row])
+                               : PartsOf(*window).gammaField;
     typeInto(field, typed);
     ErrorBox box;
     closeNextErrorBox(box);
@@ -185,11 +188,11 @@ private slots:
     }
     QCOMPARE(field->text(), shown);
     if (row < 3) {
-      QCOMPARE(window->rowArrows[row]->value(), component);
-      QCOMPARE(window->rowSliders[row]->value(), component);
+      QCOMPARE(PartsOf(*window).rowArrows[row]->value(), component);
+      QCOMPARE(PartsOf(*window).rowSliders[row]->value(), component);
       QCOMPARE(window->colourState().TripleOf(static_cast<ColourModel>(tab))[row], component);
     } else {
-      QCOMPARE(window->gammaSlider->value(), component);
+      QCOMPARE(PartsOf(*window).gammaSlider->value(), component);
     }
   }
 
@@ -204,7 +207,7 @@ private slots:
   void errorBoxQuotesTheTextAsTyped() {
     QFETCH(QString, typed);
     start();
-    typeInto(window->rowFields[1], typed);
+    typeInto(PartsOf(*window).rowFields[1], typed);
     QString shown;
     auto *poll = new QTimer(window.get());
     poll->setInterval(5);
@@ -236,23 +239,23 @@ private slots:
   void typingFollowsEachDigit() {
     start();
     window->setColour(255, 0, 0); // HSV (0, 255, 255)
-    typeInto(window->rowFields[0], "9");
+    typeInto(PartsOf(*window).rowFields[0], "9");
     QCOMPARE(window->colourState().Hsv[0], 9);
     QTest::keyClick(focused(), Qt::Key_9);
     QCOMPARE(window->colourState().Hsv[0], 99);
-    QCOMPARE(window->rowSliders[0]->value(), 99);
+    QCOMPARE(PartsOf(*window).rowSliders[0]->value(), 99);
     QTest::keyClick(focused(), Qt::Key_9);
-    QCOMPARE(window->rowFields[0]->text(), QStringLiteral("999"));
+    QCOMPARE(PartsOf(*window).rowFields[0]->text(), QStringLiteral("999"));
     QCOMPARE(window->colourState().Hsv[0], 99);
     leaveWithTab();
-    QCOMPARE(window->rowFields[0]->text(), QStringLiteral("359"));
+    QCOMPARE(PartsOf(*window).rowFields[0]->text(), QStringLiteral("359"));
     QCOMPARE(window->colourState().Hsv[0], 359);
     QCOMPARE(code(), QStringLiteral("#FF0005"));
   }
 
   void leavingByDeactivationChecksNothing() {
     start();
-    typeInto(window->rowFields[1], "FF");
+    typeInto(PartsOf(*window).rowFields[1], "FF");
     ErrorBox box;
     closeNextErrorBox(box);
     QWidget other;
@@ -261,7 +264,7 @@ private slots:
     QVERIFY(QTest::qWaitForWindowActive(&other));
     QTest::qWait(20);
     QVERIFY2(box.title.isEmpty(), "no error box on deactivation");
-    QCOMPARE(window->rowFields[1]->text(), QStringLiteral("FF"));
+    QCOMPARE(PartsOf(*window).rowFields[1]->text(), QStringLiteral("FF"));
   }
 
   void arrowsWrapAroundTheRange_data() {
@@ -291,42 +294,42 @@ private slots:
     start();
     if (tab != kHsv)
       selectTab(tab);
-    typeInto(window->rowFields[row], before);
-    QToolButton *button = arrow(window->rowArrows[row], up);
+    typeInto(PartsOf(*window).rowFields[row], before);
+    QToolButton *button = arrow(PartsOf(*window).rowArrows[row], up);
     QVERIFY(button);
-    QSignalSpy applied(window.get(), &MainWindow::rowsApplied);
+    const auto applied = MainWindowTestAccess::watchRowsApplied(window.get());
     QTest::mouseClick(button, Qt::LeftButton);
-    QCOMPARE(window->rowFields[row]->text(), after);
-    QCOMPARE(window->rowSliders[row]->value(), after.toInt());
+    QCOMPARE(PartsOf(*window).rowFields[row]->text(), after);
+    QCOMPARE(PartsOf(*window).rowSliders[row]->value(), after.toInt());
     QCOMPARE(window->colourState().TripleOf(static_cast<ColourModel>(tab))[row], after.toInt());
-    QVERIFY(!applied.isEmpty());
+    QVERIFY(!applied->isEmpty());
 
     // The Up and Down keys in the field step the same way, and back.
-    QCOMPARE(focused(), window->rowFields[row]);
+    QCOMPARE(focused(), PartsOf(*window).rowFields[row]);
     QTest::keyClick(focused(), up ? Qt::Key_Down : Qt::Key_Up);
-    QCOMPARE(window->rowFields[row]->text(), before);
+    QCOMPARE(PartsOf(*window).rowFields[row]->text(), before);
   }
 
   void heldArrowRepeatsOneStepAtATime() {
     start();
-    QToolButton *button = arrow(window->rowArrows[2], true);
+    QToolButton *button = arrow(PartsOf(*window).rowArrows[2], true);
     QTest::mousePress(button, Qt::LeftButton);
     QTest::qWait(button->autoRepeatDelay() + 5 * button->autoRepeatInterval());
     QTest::mouseRelease(button, Qt::LeftButton);
-    const int reached = window->rowArrows[2]->value();
+    const int reached = PartsOf(*window).rowArrows[2]->value();
     QVERIFY2(reached >= 3, qPrintable(QString::number(reached)));
-    QCOMPARE(window->rowFields[2]->text(), QString::number(reached));
+    QCOMPARE(PartsOf(*window).rowFields[2]->text(), QString::number(reached));
     QCOMPARE(window->colourState().Hsv[2], reached);
   }
 
   void gammaArrowsWrapBetweenTenAndTwentyTwo() {
     start();
-    typeInto(window->gammaField, "22");
+    typeInto(PartsOf(*window).gammaField, "22");
     QTest::keyClick(focused(), Qt::Key_Up);
-    QCOMPARE(window->gammaField->text(), QStringLiteral("10"));
-    QCOMPARE(window->gammaSlider->value(), 10);
+    QCOMPARE(PartsOf(*window).gammaField->text(), QStringLiteral("10"));
+    QCOMPARE(PartsOf(*window).gammaSlider->value(), 10);
     QTest::keyClick(focused(), Qt::Key_Down);
-    QCOMPARE(window->gammaSlider->value(), 22);
+    QCOMPARE(PartsOf(*window).gammaSlider->value(), 22);
   }
 
   void tabsShowTheirModelsRows_data() {
@@ -359,17 +362,17 @@ private slots:
     selectTab(tab == kRgb ? kHsv : kRgb); // arrive from another tab
     selectTab(tab);
     for (int k = 0; k < 3; ++k) {
-      QCOMPARE(window->rowCaptions[k]->text(), captions[k]);
-      for (QWidget *w : {static_cast<QWidget *>(window->rowCaptions[k]),
-                         static_cast<QWidget *>(window->rowSliders[k]),
-                         static_cast<QWidget *>(window->rowFields[k]),
-                         static_cast<QWidget *>(window->rowArrows[k])})
+      QCOMPARE(PartsOf(*window).rowCaptions[k]->text(), captions[k]);
+      for (QWidget *w : {static_cast<QWidget *>(PartsOf(*window).rowCaptions[k]),
+                         static_cast<QWidget *>(PartsOf(*window).rowSliders[k]),
+                         static_cast<QWidget *>(PartsOf(*window).rowFields[k]),
+                         static_cast<QWidget *>(PartsOf(*window).rowArrows[k])})
         QCOMPARE(w->toolTip(), hints[k]);
     }
-    QCOMPARE(window->rowSliders[0]->maximum(), firstMaximum);
-    QCOMPARE(window->rowArrows[0]->maximum(), firstMaximum);
-    QCOMPARE(window->rowSliders[1]->maximum(), 255);
-    QCOMPARE(window->hueStrip->isVisible(), hueStrip);
+    QCOMPARE(PartsOf(*window).rowSliders[0]->maximum(), firstMaximum);
+    QCOMPARE(PartsOf(*window).rowArrows[0]->maximum(), firstMaximum);
+    QCOMPARE(PartsOf(*window).rowSliders[1]->maximum(), 255);
+    QCOMPARE(PartsOf(*window).hueStrip->isVisible(), hueStrip);
   }
 
   void switchingTabsKeepsTheColour_data() {
@@ -398,13 +401,13 @@ private slots:
 
     start();
     for (int k = 0; k < 3; ++k)
-      typeInto(window->rowFields[k], QString::number(hsvIn[k]));
+      typeInto(PartsOf(*window).rowFields[k], QString::number(hsvIn[k]));
     QCOMPARE(this->code(), code);
-    QSignalSpy applied(window.get(), &MainWindow::rowsApplied);
+    const auto applied = MainWindowTestAccess::watchRowsApplied(window.get());
     selectTab(tab);
     QCOMPARE(rowTexts(), rows);
     QCOMPARE(this->code(), code);
-    QVERIFY2(applied.isEmpty(), "a tab switch never applies the rows");
+    QVERIFY2(applied->isEmpty(), "a tab switch never applies the rows");
     selectTab(kHsv);
     QCOMPARE(this->code(), code);
   }
@@ -424,10 +427,10 @@ private slots:
     selectTab(kHsl);
     QCOMPARE(rowTexts(), (QStringList{"0", "255", "127"}));
     QCOMPARE(code(), QStringLiteral("#FF0000"));
-    typeInto(window->rowFields[2], "128");
+    typeInto(PartsOf(*window).rowFields[2], "128");
     QCOMPARE(code(), QStringLiteral("#FF0000"));
     QTest::keyClick(focused(), Qt::Key_Down);
-    QCOMPARE(window->rowFields[2]->text(), QStringLiteral("127"));
+    QCOMPARE(PartsOf(*window).rowFields[2]->text(), QStringLiteral("127"));
     QCOMPARE(code(), QStringLiteral("#FD0000"));
   }
 
@@ -448,22 +451,22 @@ private slots:
     window->setColour(255, 0, 0);
     selectTab(tab);
     QCOMPARE(this->code(), QStringLiteral("#FF0000"));
-    typeInto(window->rowFields[1], "q");
+    typeInto(PartsOf(*window).rowFields[1], "q");
     QCOMPARE(this->code(), code);
   }
 
   void sliderStepAppliesTwiceAndPaintsOnce() {
     start();
-    QSlider *slider = window->rowSliders[2];
+    QSlider *slider = PartsOf(*window).rowSliders[2];
     QTest::mouseClick(slider, Qt::LeftButton, {}, QPoint(2, slider->height() / 2));
     slider->setFocus(Qt::MouseFocusReason);
     QTest::qWait(50); // let the first paints settle
-    QSignalSpy applied(window.get(), &MainWindow::rowsApplied);
-    QSignalSpy painted(window->preview, &PreviewPanel::painted);
+    const auto applied = MainWindowTestAccess::watchRowsApplied(window.get());
+    QSignalSpy painted(PartsOf(*window).preview, &PreviewPanel::painted);
     QTest::keyClick(focused(), Qt::Key_Right);
     QCOMPARE(slider->value(), 1);
-    QCOMPARE(applied.count(), 2);
-    QCOMPARE(window->rowFields[2]->text(), QStringLiteral("1"));
+    QCOMPARE(applied->count(), 2);
+    QCOMPARE(PartsOf(*window).rowFields[2]->text(), QStringLiteral("1"));
     QTRY_COMPARE(painted.count(), 1);
     QTest::qWait(50);
     QCOMPARE(painted.count(), 1);
@@ -471,27 +474,29 @@ private slots:
 
   void programWritesNeverApplyTheRows() {
     start();
-    QSignalSpy applied(window.get(), &MainWindow::rowsApplied);
+    const auto applied = MainWindowTestAccess::watchRowsApplied(window.get());
     window->setColour(200, 100, 50);
     QCOMPARE(rowTexts(), (QStringList{"20", "191", "200"}));
     QCOMPARE(code(), QStringLiteral("#C86432"));
-    QCOMPARE(applied.count(), 0);
-    QVERIFY(!window->isUpdating());
+    QCOMPARE(applied->count(), 0);
+    QVERIFY(!MainWindowTestAccess::isUpdating(*window));
   }
 
   void tabKeyVisitsTheControlsInOrder() {
     start();
-    window->modelTabs->tabBar()->setFocus(Qt::TabFocusReason);
+    PartsOf(*window).modelTabs->tabBar()->setFocus(Qt::TabFocusReason);
     const QList<QWidget *> order{
-        window->rowFields[0], window->rowFields[1], window->rowFields[2],
-        window->gammaField,   window->sampleButton, window->basicColoursButton,
-        window->randomButton, window->copyButton,   window->modelTabs->tabBar()};
+        PartsOf(*window).rowFields[0],       PartsOf(*window).rowFields[1],
+        PartsOf(*window).rowFields[2],       PartsOf(*window).gammaField,
+        PartsOf(*window).sampleButton,       PartsOf(*window).basicColoursButton,
+        PartsOf(*window).randomButton,       PartsOf(*window).copyButton,
+        PartsOf(*window).modelTabs->tabBar()};
     for (QWidget *expected : order) {
       QTest::keyClick(focused(), Qt::Key_Tab);
       QCOMPARE(focused(), expected);
     }
     QTest::keyClick(focused(), Qt::Key_Backtab, Qt::ShiftModifier);
-    QCOMPARE(focused(), window->copyButton);
+    QCOMPARE(focused(), PartsOf(*window).copyButton);
   }
 
   // Another program's window is checked on a real X server; here the other window is one
@@ -542,19 +547,19 @@ private slots:
     QFETCH(QString, error);
 
     start();
-    typeInto(window->rowFields[1], "255");
-    typeInto(window->rowFields[2], "255");
-    typeInto(window->rowFields[0], typed);
+    typeInto(PartsOf(*window).rowFields[1], "255");
+    typeInto(PartsOf(*window).rowFields[2], "255");
+    typeInto(PartsOf(*window).rowFields[0], typed);
     ErrorBox box;
     closeNextErrorBox(box);
     if (click == "RGB tab") {
-      QTabBar *bar = window->modelTabs->tabBar();
+      QTabBar *bar = PartsOf(*window).modelTabs->tabBar();
       QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(kRgb).center());
       QCOMPARE(bar->currentIndex(), kRgb);
       QCOMPARE(focused(), bar);
     } else {
-      QTest::mouseClick(arrow(window->rowArrows[2], false), Qt::LeftButton);
-      QCOMPARE(focused(), window->rowFields[2]);
+      QTest::mouseClick(arrow(PartsOf(*window).rowArrows[2], false), Qt::LeftButton);
+      QCOMPARE(focused(), PartsOf(*window).rowFields[2]);
     }
     if (error.isEmpty()) {
       QTest::qWait(20);
@@ -563,13 +568,13 @@ private slots:
       QTRY_COMPARE(box.text, error);
     }
     QCOMPARE(rowTexts(), rows);
-    QCOMPARE(window->codeField->text(), code);
+    QCOMPARE(PartsOf(*window).codeField->text(), code);
 
     if (click == "V down") { // the keyboard now steps V, not the hue
       activate();
       QTest::keyClick(focused(), Qt::Key_Up);
-      QCOMPARE(window->rowFields[2]->text(), QStringLiteral("255"));
-      QCOMPARE(window->rowFields[0]->text(), rows[0]);
+      QCOMPARE(PartsOf(*window).rowFields[2]->text(), QStringLiteral("255"));
+      QCOMPARE(PartsOf(*window).rowFields[0]->text(), rows[0]);
     }
   }
 
@@ -589,15 +594,15 @@ private slots:
     start();
     if (tab != kHsv)
       selectTab(tab);
-    typeInto(window->rowFields[row], "0");
+    typeInto(PartsOf(*window).rowFields[row], "0");
     leaveWithTab();
-    QLabel *caption = window->rowCaptions[row];
-    QSlider *slider = window->rowSliders[row];
+    QLabel *caption = PartsOf(*window).rowCaptions[row];
+    QSlider *slider = PartsOf(*window).rowSliders[row];
     QVERIFY(caption->isVisible());
     const QRect overlap = caption->geometry() & slider->geometry();
     QVERIFY2(!overlap.isEmpty(), "the caption lies over the slider's left end");
     // Through the window, as the window system delivers a press.
-    const QPoint at = window->modelTabs->mapTo(window.get(), overlap.center());
+    const QPoint at = PartsOf(*window).modelTabs->mapTo(window.get(), overlap.center());
     QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, at);
     QVERIFY(slider->isSliderDown());
     QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, at);
@@ -628,13 +633,13 @@ private slots:
     start();
     if (tab != kHsv)
       selectTab(tab);
-    QLabel *caption = window->rowCaptions[row];
-    const QRect overlap = caption->geometry() & window->rowSliders[row]->geometry();
+    QLabel *caption = PartsOf(*window).rowCaptions[row];
+    const QRect overlap = caption->geometry() & PartsOf(*window).rowSliders[row]->geometry();
     const QRect beside = caption->geometry().adjusted(0, 0, -caption->width() / 2, 0);
     QVERIFY(overTheSlider ? !overlap.isEmpty()
-                          : !beside.intersects(window->rowSliders[row]->geometry()));
-    const QPoint at =
-        window->modelTabs->mapTo(window.get(), (overTheSlider ? overlap : beside).center());
+                          : !beside.intersects(PartsOf(*window).rowSliders[row]->geometry()));
+    const QPoint at = PartsOf(*window).modelTabs->mapTo(
+        window.get(), (overTheSlider ? overlap : beside).center());
     QTest::mouseMove(window->windowHandle(), at);
     QTRY_VERIFY(QToolTip::isVisible());
     QCOMPARE(QToolTip::text(), hint);
@@ -646,7 +651,7 @@ private slots:
     start();
     selectTab(kHsl);
     const pigmora::Triple before = window->colourState().Rgb;
-    QTabBar *bar = window->modelTabs->tabBar();
+    QTabBar *bar = PartsOf(*window).modelTabs->tabBar();
     QSignalSpy switched(bar, &QTabBar::currentChanged);
     for (int delta : {120, -120, -120}) {
       const QPoint at = bar->tabRect(kHsl).center();
@@ -661,10 +666,10 @@ private slots:
 
   void hintsOfControlsWithoutTheirOwnComeFromTheParent() {
     start();
-    QCOMPARE(window->preview->toolTip(), QStringLiteral("表示例"));
-    QCOMPARE(window->codeField->toolTip(), QStringLiteral("HTML での記述"));
-    QCOMPARE(window->gammaSlider->toolTip(), QStringLiteral("γ補正値"));
-    QVERIFY(window->sampleButton->toolTip().isEmpty());
+    QCOMPARE(PartsOf(*window).preview->toolTip(), QStringLiteral("表示例"));
+    QCOMPARE(PartsOf(*window).codeField->toolTip(), QStringLiteral("HTML での記述"));
+    QCOMPARE(PartsOf(*window).gammaSlider->toolTip(), QStringLiteral("γ補正値"));
+    QVERIFY(PartsOf(*window).sampleButton->toolTip().isEmpty());
   }
 };
 

@@ -19,6 +19,7 @@
 
 #include "invariants.h"
 #include "window_driver.h"
+#include "window_parts.h"
 
 #include <QClipboard>
 #include <QGroupBox>
@@ -53,6 +54,7 @@
 #include <vector>
 
 using testing_support::Hex;
+using testing_support::PartsOf;
 using testing_support::Shown;
 
 namespace {
@@ -325,26 +327,27 @@ class SoakTest : public QObject {
   QPoint somewhereIn(QWidget *w) { return {dice.below(w->width()), dice.below(w->height())}; }
 
   std::vector<EditField *> fields() const {
-    return {window->rowFields[0], window->rowFields[1], window->rowFields[2],
-            window->gammaField, window->codeField};
+    return {PartsOf(*window).rowFields[0], PartsOf(*window).rowFields[1],
+            PartsOf(*window).rowFields[2], PartsOf(*window).gammaField,
+            PartsOf(*window).codeField};
   }
   QString nameOf(const EditField *field) const {
-    if (field == window->codeField)
+    if (field == PartsOf(*window).codeField)
       return QStringLiteral("the code field");
-    if (field == window->gammaField)
+    if (field == PartsOf(*window).gammaField)
       return QStringLiteral("the gamma field");
     for (int k = 0; k < 3; ++k)
-      if (field == window->rowFields[size_t(k)])
+      if (field == PartsOf(*window).rowFields[size_t(k)])
         return QStringLiteral("row field %1").arg(k + 1);
     return {};
   }
   std::vector<SpinArrows *> spins() const {
-    return {window->rowArrows[0], window->rowArrows[1], window->rowArrows[2],
-            window->gammaArrows};
+    return {PartsOf(*window).rowArrows[0], PartsOf(*window).rowArrows[1],
+            PartsOf(*window).rowArrows[2], PartsOf(*window).gammaArrows};
   }
   std::vector<QSlider *> sliders() const {
-    return {window->rowSliders[0], window->rowSliders[1], window->rowSliders[2],
-            window->gammaSlider};
+    return {PartsOf(*window).rowSliders[0], PartsOf(*window).rowSliders[1],
+            PartsOf(*window).rowSliders[2], PartsOf(*window).gammaSlider};
   }
 
   // --- Modal windows and menus, answered from the loop they run ---
@@ -404,7 +407,7 @@ class SoakTest : public QObject {
     const bool about = box->windowTitle() == QStringLiteral("About me.");
     if (about) {
       ++tally["about box"];
-      if (window->onTopTimer->isActive())
+      if (PartsOf(*window).onTopTimer->isActive())
         fail(QStringLiteral("the stay-on-top timer runs while the About box is open"));
       if (box->text() != window->aboutText())
         fail(QStringLiteral("the About box shows '%1'").arg(Shown(box->text())));
@@ -483,14 +486,14 @@ class SoakTest : public QObject {
 
   void answerPalette(QPointer<PaletteWindow> palette) {
     ++tally["palette"];
-    if (window->onTopTimer->isActive())
+    if (PartsOf(*window).onTopTimer->isActive())
       fail(QStringLiteral("the stay-on-top timer runs while the palette is open"));
     const int moves = dice.below(5);
     for (int i = 0; i < moves && palette && palette->isVisible(); ++i) {
       if (!onTopOfTheOthers(palette))
         return;
       activate(palette);
-      const QString before = window->codeField->text();
+      const QString before = PartsOf(*window).codeField->text();
       const int quiet = disturbances;
       int chose = -1; // a swatch index the move chooses
       bool closes = false;
@@ -530,7 +533,7 @@ class SoakTest : public QObject {
         note(QStringLiteral("  palette swatch %1").arg(index));
         chose = index;
         closes = true;
-        QTest::mouseClick(palette->swatches[size_t(index)], Qt::LeftButton);
+        QTest::mouseClick(PartsOf(*palette).swatches[size_t(index)], Qt::LeftButton);
         break;
       }
       case 2: // the gaps between the swatches
@@ -551,9 +554,11 @@ class SoakTest : public QObject {
       if (chose >= 0 && closed) {
         const QColor chosen = PaletteWindow::basicColour(chose);
         const pigmora::Triple want{chosen.red(), chosen.green(), chosen.blue()};
-        if (window->codeField->text() != Hex(want))
-          fail(QStringLiteral("swatch %1 chose %2").arg(chose).arg(window->codeField->text()));
-      } else if (window->codeField->text() != before) {
+        if (PartsOf(*window).codeField->text() != Hex(want))
+          fail(QStringLiteral("swatch %1 chose %2")
+                   .arg(chose)
+                   .arg(PartsOf(*window).codeField->text()));
+      } else if (PartsOf(*window).codeField->text() != before) {
         fail(QStringLiteral("the palette changed the code without a choice"));
       }
     }
@@ -683,23 +688,24 @@ class SoakTest : public QObject {
       key(Qt::Key_Backtab, Qt::ShiftModifier);
       break;
     case 2: {
-      QTabBar *bar = window->modelTabs->tabBar();
+      QTabBar *bar = PartsOf(*window).modelTabs->tabBar();
       note(QStringLiteral("click the tab bar's empty end"));
       click(bar, Qt::LeftButton, QPoint(bar->width() - 2, bar->height() / 2));
       break;
     }
     case 3:
       note(QStringLiteral("click the code field"));
-      click(window->codeField, Qt::LeftButton, somewhereIn(window->codeField));
+      click(PartsOf(*window).codeField, Qt::LeftButton,
+            somewhereIn(PartsOf(*window).codeField));
       break;
     case 4:
       note(QStringLiteral("click the preview"));
-      click(window->preview, Qt::LeftButton, somewhereIn(window->preview));
+      click(PartsOf(*window).preview, Qt::LeftButton, somewhereIn(PartsOf(*window).preview));
       break;
     default: {
-      QWidget *w =
-          dice.pick(std::vector<QWidget *>{window->rowCaptions[0], window->gammaCaption,
-                                           window->gammaUnit, window->modelTabs, window.get()});
+      QWidget *w = dice.pick(std::vector<QWidget *>{
+          PartsOf(*window).rowCaptions[0], PartsOf(*window).gammaCaption,
+          PartsOf(*window).gammaUnit, PartsOf(*window).modelTabs, window.get()});
       note(QStringLiteral("click a label or the window"));
       click(w, Qt::LeftButton, somewhereIn(w));
       break;
@@ -780,8 +786,9 @@ class SoakTest : public QObject {
 
   void wheel() {
     QWidget *w = dice.pick(std::vector<QWidget *>{
-        window->rowSliders[0], window->rowSliders[1], window->gammaSlider,
-        window->modelTabs->tabBar(), window->rowFields[2], window->preview});
+        PartsOf(*window).rowSliders[0], PartsOf(*window).rowSliders[1],
+        PartsOf(*window).gammaSlider, PartsOf(*window).modelTabs->tabBar(),
+        PartsOf(*window).rowFields[2], PartsOf(*window).preview});
     const QPoint at = somewhereIn(w);
     const int delta = dice.chance(50) ? 120 : -120;
     note(QStringLiteral("wheel %1").arg(delta));
@@ -792,7 +799,7 @@ class SoakTest : public QObject {
   }
 
   void switchTab() {
-    QTabBar *bar = window->modelTabs->tabBar();
+    QTabBar *bar = PartsOf(*window).modelTabs->tabBar();
     if (dice.chance(70)) {
       const int tab = dice.below(bar->count());
       note(QStringLiteral("click tab %1").arg(tab));
@@ -826,7 +833,7 @@ class SoakTest : public QObject {
              .arg(QKeySequence(k | mods).toString(),
                   QApplication::activeWindow() == window.get() ? "main" : "other"));
     const bool inMain = QApplication::activeWindow() == window.get();
-    const QString codeBefore = window->codeField->text();
+    const QString codeBefore = PartsOf(*window).codeField->text();
     const pigmora::Triple rgbBefore = window->colourState().Rgb;
     const int terminatedBefore = terminated;
     const int quiet = disturbances;
@@ -840,14 +847,15 @@ class SoakTest : public QObject {
         window->colourState().Rgb !=
             pigmora::Triple{255 - rgbBefore[0], 255 - rgbBefore[1], 255 - rgbBefore[2]})
       fail(QStringLiteral("Ctrl+N turned %1 into %2")
-               .arg(Hex(rgbBefore), window->codeField->text()));
+               .arg(Hex(rgbBefore), PartsOf(*window).codeField->text()));
     if (k == Qt::Key_End && mods == Qt::NoModifier && terminated != terminatedBefore + 1)
       fail(QStringLiteral("End did not reach Exit"));
   }
 
   void pressButton() {
-    std::vector<QPushButton *> buttons = {window->copyButton, window->sampleButton,
-                                          window->basicColoursButton, window->randomButton};
+    std::vector<QPushButton *> buttons = {
+        PartsOf(*window).copyButton, PartsOf(*window).sampleButton,
+        PartsOf(*window).basicColoursButton, PartsOf(*window).randomButton};
     QPushButton *button = dice.pick(buttons);
     switch (dice.below(4)) {
     case 0:
@@ -857,8 +865,8 @@ class SoakTest : public QObject {
       break;
     case 2: // the bare access key, from a button or the tab bar
       activate(window.get());
-      (dice.chance(50) ? static_cast<QWidget *>(window->sampleButton)
-                       : window->modelTabs->tabBar())
+      (dice.chance(50) ? static_cast<QWidget *>(PartsOf(*window).sampleButton)
+                       : PartsOf(*window).modelTabs->tabBar())
           ->setFocus(Qt::TabFocusReason);
       note(QStringLiteral("bare key of %1").arg(button->text()));
       key(QKeySequence::mnemonic(button->text())[0].key());
@@ -873,8 +881,9 @@ class SoakTest : public QObject {
   void rightClick() {
     if (dice.chance(80)) {
       QWidget *w = dice.pick(std::vector<QWidget *>{
-          window.get(), window->rowFields[0], window->gammaField, window->codeField,
-          window->copyButton, window->preview, window->rowSliders[2], window->modelTabs});
+          window.get(), PartsOf(*window).rowFields[0], PartsOf(*window).gammaField,
+          PartsOf(*window).codeField, PartsOf(*window).copyButton, PartsOf(*window).preview,
+          PartsOf(*window).rowSliders[2], PartsOf(*window).modelTabs});
       note(QStringLiteral("right click"));
       click(w, Qt::RightButton, somewhereIn(w));
     } else {
@@ -932,23 +941,24 @@ class SoakTest : public QObject {
     case 1: {
       const int item = dice.below(2);
       note(QStringLiteral("sample target %1").arg(item));
-      click(sample->targetButtons[size_t(item)]);
+      click(PartsOf(*sample).targetButtons[size_t(item)]);
       break;
     }
     case 2:
       note(QStringLiteral("sample copy button"));
-      click(sample->copyButton);
+      click(PartsOf(*sample).copyButton);
       break;
     case 3: {
-      QWidget *w = dice.pick(std::vector<QWidget *>{sample->backdrop, sample->sampleLines[3],
-                                                    sample->targetGroup});
+      QWidget *w = dice.pick(std::vector<QWidget *>{PartsOf(*sample).backdrop,
+                                                    PartsOf(*sample).sampleLines[3],
+                                                    PartsOf(*sample).targetGroup});
       note(QStringLiteral("press in the sample"));
       click(w, dice.chance(70) ? Qt::LeftButton : Qt::RightButton, somewhereIn(w));
       break;
     }
     default:
       note(QStringLiteral("close the sample"));
-      click(sample->closeButton);
+      click(PartsOf(*sample).closeButton);
       break;
     }
   }
@@ -1006,7 +1016,7 @@ private slots:
                                                    : MainWindow::StartGamma::OnePointEight);
     sample = std::make_unique<SampleWindow>(*window);
     window->setSampleWindow(sample.get());
-    window->endProgram = [this] { ++terminated; };
+    connect(window.get(), &MainWindow::endRequested, this, [this] { ++terminated; });
     activate(window.get());
     QVERIFY(QApplication::activeWindow() == window.get());
 

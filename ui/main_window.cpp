@@ -36,6 +36,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <utility>
 
 using pigmora::ColourModel;
 
@@ -108,9 +109,7 @@ MainWindow::MainWindow(StartGamma startGamma, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint),
-      // Ends every event loop at once: unlike quit(), no other window (a tooltip, an open
-      // box) is asked first, so no close request can come to nothing.
-      endProgram([] { QCoreApplication::exit(0); }), random_(kRandomSeed) {
+      random_(kRandomSeed) {
   setWindowTitle(QStringLiteral("Pigmora."));
   setFixedSize(kClientSize);
   setFont(gothicFont(16, true));
@@ -203,6 +202,7 @@ void MainWindow::createControls() {
 
   onTopTimer = new QTimer(this);
   onTopTimer->setInterval(kTimerInterval);
+  nameControls();
 
   for (int k = 0; k < 3; ++k) {
     connect(rowSliders[k], &QSlider::valueChanged, this, &MainWindow::rowSliderMoved);
@@ -219,6 +219,26 @@ void MainWindow::createControls() {
   connect(codeField, &EditField::left, this, &MainWindow::leaveCodeField);
   connect(modelTabs->tabBar(), &QTabBar::currentChanged, this, &MainWindow::switchModel);
   connect(onTopTimer, &QTimer::timeout, this, &MainWindow::keepOnTop);
+}
+
+void MainWindow::nameControls() {
+  const std::pair<QObject *, const char *> parts[] = {
+      {modelTabs, "modelTabs"},       {hueStrip, "hueStrip"},
+      {gammaCaption, "gammaCaption"}, {gammaSlider, "gammaSlider"},
+      {gammaField, "gammaField"},     {gammaArrows, "gammaArrows"},
+      {gammaUnit, "gammaUnit"},       {copyButton, "copyButton"},
+      {sampleButton, "sampleButton"}, {basicColoursButton, "basicColoursButton"},
+      {randomButton, "randomButton"}, {preview, "preview"},
+      {codeField, "codeField"},       {onTopTimer, "onTopTimer"},
+  };
+  for (const auto &[part, name] : parts)
+    part->setObjectName(QLatin1String(name));
+  for (int k = 0; k < 3; ++k) {
+    rowCaptions[k]->setObjectName(QStringLiteral("rowCaption%1").arg(k));
+    rowSliders[k]->setObjectName(QStringLiteral("rowSlider%1").arg(k));
+    rowFields[k]->setObjectName(QStringLiteral("rowField%1").arg(k));
+    rowArrows[k]->setObjectName(QStringLiteral("rowArrows%1").arg(k));
+  }
 }
 
 void MainWindow::setUpAtStart(StartGamma startGamma) {

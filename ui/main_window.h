@@ -72,45 +72,11 @@ public:
   const pigmora::ColourState &colourState() const { return colour_; }
   bool onTop() const { return onTop_; }
   const QString &aboutText() const { return aboutText_; }
-  bool isUpdating() const { return updating_; }
   int gamma() const override;
 
-  // The controls; the tests reach them. Row k (0..2) shows component k of the active model.
-  TabFrame *modelTabs;
-  std::array<QLabel *, 3> rowCaptions;
-  std::array<QSlider *, 3> rowSliders;
-  std::array<EditField *, 3> rowFields;
-  std::array<SpinArrows *, 3> rowArrows;
-  HueStrip *hueStrip;
-  QLabel *gammaCaption;
-  QSlider *gammaSlider;
-  EditField *gammaField;
-  SpinArrows *gammaArrows;
-  QLabel *gammaUnit;
-  QPushButton *copyButton;
-  QPushButton *sampleButton;
-  QPushButton *basicColoursButton;
-  QPushButton *randomButton;
-  PreviewPanel *preview;
-  EditField *codeField;
-  QTimer *onTopTimer; // every 2.5 s while staying on top
-  QMenu *commandMenu;
-  QAction *copyAction;
-  QAction *stayOnTopAction;
-  QAction *sampleAction;
-  QAction *basicColoursAction;
-  QAction *negativeAction;
-  QAction *randomAction;
-  QAction *pickAction;
-  QAction *aboutAction;
-  QAction *exitAction;
-
-  // Ends the program; the Exit command and closing the window call it.
-  std::function<void()> endProgram;
-
 signals:
-  // Emitted by every applyRows, for watching the echo chains.
-  void rowsApplied();
+  // The Exit command or the window's close: the program should end now.
+  void endRequested();
 
 protected:
   void contextMenuEvent(QContextMenuEvent *event) override;
@@ -118,8 +84,20 @@ protected:
   void closeEvent(QCloseEvent *event) override;
 
 private:
+  // Reads the echo guard and watches rowsApplied; for the tests alone.
+  friend struct MainWindowTestAccess;
+  // The context menu's rows, in order.
+  struct MenuItem;
+  static const MenuItem kMenuItems[];
+
+  // Emitted by every applyRows, for watching the echo chains.
+  Q_SIGNAL void rowsApplied();
+  bool isUpdating() const { return updating_; }
+
   void setUpAtStart(StartGamma startGamma);
   void createControls();
+  // Each control's objectName: its member's name.
+  void nameControls();
   void createCommands();
   // Runs a modal part of a command with the timer off, and back on if staying on top.
   void withTimerPaused(const std::function<void()> &modal);
@@ -161,4 +139,35 @@ private:
   QMargins frameMargins_;
   std::mt19937 random_;
   QPointer<SampleWindow> sampleWindow_;
+
+  // The controls, each named by its member's name (an array's by the name and the index,
+  // "rowField0"). Row k (0..2) shows component k of the active model.
+  TabFrame *modelTabs;
+  std::array<QLabel *, 3> rowCaptions;
+  std::array<QSlider *, 3> rowSliders;
+  std::array<EditField *, 3> rowFields;
+  std::array<SpinArrows *, 3> rowArrows;
+  HueStrip *hueStrip;
+  QLabel *gammaCaption;
+  QSlider *gammaSlider;
+  EditField *gammaField;
+  SpinArrows *gammaArrows;
+  QLabel *gammaUnit;
+  QPushButton *copyButton;
+  QPushButton *sampleButton;
+  QPushButton *basicColoursButton;
+  QPushButton *randomButton;
+  PreviewPanel *preview;
+  EditField *codeField;
+  QTimer *onTopTimer; // every 2.5 s while staying on top
+  QMenu *commandMenu;
+  QAction *copyAction;
+  QAction *stayOnTopAction;
+  QAction *sampleAction;
+  QAction *basicColoursAction;
+  QAction *negativeAction;
+  QAction *randomAction;
+  QAction *pickAction;
+  QAction *aboutAction;
+  QAction *exitAction;
 };

@@ -21,39 +21,42 @@
 #include <QPushButton>
 #include <QTimer>
 
-namespace {
-
-// The context menu, in order; a null caption is a separator.
-struct MenuItem {
+// A null caption is a separator; name is the action's objectName.
+struct MainWindow::MenuItem {
   QAction *MainWindow::*action;
+  const char *name;
   const char *caption;
   QKeyCombination shortcut;
   void (MainWindow::*handler)();
 };
 
-const MenuItem kMenuItems[] = {
-    {&MainWindow::copyAction, "&Copy", Qt::CTRL | Qt::Key_C, &MainWindow::copyCode},
-    {&MainWindow::stayOnTopAction, "On &Top", Qt::CTRL | Qt::Key_T,
+const MainWindow::MenuItem MainWindow::kMenuItems[] = {
+    {&MainWindow::copyAction, "copyAction", "&Copy", Qt::CTRL | Qt::Key_C,
+     &MainWindow::copyCode},
+    {&MainWindow::stayOnTopAction, "stayOnTopAction", "On &Top", Qt::CTRL | Qt::Key_T,
      &MainWindow::toggleStayOnTop},
-    {&MainWindow::sampleAction, "&Sample", Qt::SHIFT | Qt::Key_S,
+    {&MainWindow::sampleAction, "sampleAction", "&Sample", Qt::SHIFT | Qt::Key_S,
      &MainWindow::showSampleWindow},
-    {nullptr, nullptr, {}, nullptr},
-    {&MainWindow::basicColoursAction, "&W3 Colour", Qt::SHIFT | Qt::Key_W,
+    {nullptr, nullptr, nullptr, {}, nullptr},
+    {&MainWindow::basicColoursAction, "basicColoursAction", "&W3 Colour", Qt::SHIFT | Qt::Key_W,
      &MainWindow::showBasicColours},
-    {&MainWindow::negativeAction, "Ne&gative", Qt::CTRL | Qt::Key_N, &MainWindow::takeNegative},
+    {&MainWindow::negativeAction, "negativeAction", "Ne&gative", Qt::CTRL | Qt::Key_N,
+     &MainWindow::takeNegative},
     // "Randome" is the program's own spelling, kept as users know it.
-    {&MainWindow::randomAction, "&Randome", Qt::CTRL | Qt::Key_R,
+    {&MainWindow::randomAction, "randomAction", "&Randome", Qt::CTRL | Qt::Key_R,
      &MainWindow::chooseRandomColour},
-    {&MainWindow::pickAction, "&Pick", Qt::CTRL | Qt::Key_P, &MainWindow::pickFromScreen},
-    {nullptr, nullptr, {}, nullptr},
-    {&MainWindow::aboutAction, "&About", QKeyCombination(Qt::Key_F1), &MainWindow::showAbout},
-    {&MainWindow::exitAction, "E&xit", QKeyCombination(Qt::Key_End), &MainWindow::exitProgram},
+    {&MainWindow::pickAction, "pickAction", "&Pick", Qt::CTRL | Qt::Key_P,
+     &MainWindow::pickFromScreen},
+    {nullptr, nullptr, nullptr, {}, nullptr},
+    {&MainWindow::aboutAction, "aboutAction", "&About", QKeyCombination(Qt::Key_F1),
+     &MainWindow::showAbout},
+    {&MainWindow::exitAction, "exitAction", "E&xit", QKeyCombination(Qt::Key_End),
+     &MainWindow::exitProgram},
 };
-
-} // namespace
 
 void MainWindow::createCommands() {
   commandMenu = new QMenu(this);
+  commandMenu->setObjectName(QStringLiteral("commandMenu"));
   QSet<QKeyCombination> keys;
   for (const MenuItem &item : kMenuItems) {
     if (!item.action) {
@@ -61,6 +64,7 @@ void MainWindow::createCommands() {
       continue;
     }
     QAction *action = commandMenu->addAction(QString::fromLatin1(item.caption));
+    action->setObjectName(QLatin1String(item.name));
     action->setShortcut(QKeySequence(item.shortcut));
     action->setShortcutContext(Qt::WindowShortcut);
     addAction(action);
@@ -205,7 +209,7 @@ void MainWindow::showAbout() {
   });
 }
 
-void MainWindow::exitProgram() { endProgram(); }
+void MainWindow::exitProgram() { emit endRequested(); }
 
 void MainWindow::contextMenuEvent(QContextMenuEvent *event) {
   commandMenu->exec(event->globalPos());
@@ -219,5 +223,5 @@ void MainWindow::keyPressEvent(QKeyEvent *event) {
 
 void MainWindow::closeEvent(QCloseEvent *event) {
   event->accept();
-  endProgram();
+  emit endRequested();
 }

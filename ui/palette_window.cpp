@@ -96,6 +96,7 @@ PaletteWindow::PaletteWindow(QWidget *mainWindow)
                         kSwatchSize);
     swatch->setAutoFillBackground(true);
     swatch->setFocusPolicy(Qt::NoFocus);
+    swatch->setObjectName(QStringLiteral("swatch%1").arg(i));
     new SwatchClicks(swatch, [this, i] { chooseBasicColour(i); });
     swatches[i] = swatch;
   }
@@ -104,6 +105,9 @@ PaletteWindow::PaletteWindow(QWidget *mainWindow)
   closeAction = closeMenu->addAction(QStringLiteral("&Close"));
   closeAction->setShortcut(QKeySequence(Qt::Key_End));
   closeKeyAction = new QAction(this); // no menu entry: only its key
+  closeMenu->setObjectName(QStringLiteral("closeMenu"));
+  closeAction->setObjectName(QStringLiteral("closeAction"));
+  closeKeyAction->setObjectName(QStringLiteral("closeKeyAction"));
   closeKeyAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_End));
   addActions({closeAction, closeKeyAction});
   connect(closeAction, &QAction::triggered, this, &PaletteWindow::closeWithoutChoosing);

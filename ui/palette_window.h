@@ -24,11 +24,6 @@ public:
   // The colour of swatch index 0..15.
   static QColor basicColour(int index);
 
-  std::array<QFrame *, 16> swatches;
-  QMenu *closeMenu;
-  QAction *closeAction;
-  QAction *closeKeyAction;
-
 signals:
   // Red, green and blue of the chosen colour, 0..255; the palette is still open.
   void basicColourChosen(int r, int g, int b);
@@ -41,6 +36,12 @@ protected:
 private:
   void paintAndPlace(QWidget *mainWindow);
   void chooseByReleasedKey(const QKeyEvent *event);
+
+  // The parts, each named by its member's name (a swatch by "swatch" and its index).
+  std::array<QFrame *, 16> swatches;
+  QMenu *closeMenu;
+  QAction *closeAction;
+  QAction *closeKeyAction;
 };
 
 // The swatch index (0..15) a released key chooses, or -1: 0-9 on the main keyboard or the

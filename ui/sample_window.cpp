@@ -19,6 +19,7 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -101,6 +102,17 @@ SampleWindow::SampleWindow(ColourEditor &editor)
   copyAction = new QAction(this);
   copyAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
   addActions({closeAction, copyAction});
+
+  const std::pair<QObject *, const char *> parts[] = {
+      {backdrop, "backdrop"},       {copyButton, "copyButton"},   {closeButton, "closeButton"},
+      {targetGroup, "targetGroup"}, {closeAction, "closeAction"}, {copyAction, "copyAction"},
+  };
+  for (const auto &[part, name] : parts)
+    part->setObjectName(QLatin1String(name));
+  for (int i = 0; i < 8; ++i)
+    sampleLines[i]->setObjectName(QStringLiteral("sampleLine%1").arg(i));
+  for (int i = 0; i < 2; ++i)
+    targetButtons[i]->setObjectName(QStringLiteral("targetButton%1").arg(i));
 
   connect(copyButton, &QPushButton::clicked, this, &SampleWindow::copyBodyTag);
   connect(closeButton, &QPushButton::clicked, this, &SampleWindow::hideRememberingPlace);

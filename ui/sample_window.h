@@ -43,15 +43,6 @@ public:
   void copyBodyTag();
   void hideRememberingPlace();
 
-  QWidget *backdrop;
-  std::array<QLabel *, 8> sampleLines; // 9pt .. 20pt
-  QPushButton *copyButton;
-  QPushButton *closeButton;
-  QGroupBox *targetGroup;
-  std::array<QRadioButton *, 2> targetButtons;
-  QAction *closeAction;
-  QAction *copyAction;
-
 protected:
   void keyPressEvent(QKeyEvent *event) override;
 
@@ -68,4 +59,15 @@ private:
   QPoint rememberedPlace_;
   QButtonGroup *targetIds_;
   WindowDrag *drag_;
+
+  // The parts, each named by its member's name (an array's by the name and the index,
+  // "sampleLine0").
+  QWidget *backdrop;
+  std::array<QLabel *, 8> sampleLines; // 9pt .. 20pt
+  QPushButton *copyButton;
+  QPushButton *closeButton;
+  QGroupBox *targetGroup;
+  std::array<QRadioButton *, 2> targetButtons;
+  QAction *closeAction;
+  QAction *copyAction;
 };

@@ -18,6 +18,7 @@
 
 #include "invariants.h"
 #include "window_driver.h"
+#include "window_parts.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -34,6 +35,8 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+
+using testing_support::PartsOf;
 
 namespace {
 
@@ -100,8 +103,8 @@ void Leave(EditField *field, int how) {
     QTest::keyClick(field, Qt::Key_Backtab, Qt::ShiftModifier);
     break;
   default: { // a click into another field
-    EditField *other =
-        field == window->rowFields[0] ? window->rowFields[1] : window->rowFields[0];
+    EditField *other = field == PartsOf(*window).rowFields[0] ? PartsOf(*window).rowFields[1]
+                                                              : PartsOf(*window).rowFields[0];
     QTest::mouseClick(other, Qt::LeftButton, {}, other->rect().center());
     break;
   }
@@ -122,15 +125,14 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
   window = new MainWindow;
   sample = new SampleWindow(*window);
   window->setSampleWindow(sample);
-  window->endProgram = [] {};
   auto *answerer = new QTimer(window);
   answerer->setInterval(0);
   QObject::connect(answerer, &QTimer::timeout, answerer, AnswerBoxes);
   answerer->start();
   window->toggleStayOnTop(); // off the top: raising the window now and then only slows the run
                              // down
-  for (EditField *field :
-       {window->rowFields[0], window->rowFields[1], window->rowFields[2], window->gammaField})
+  for (EditField *field : {PartsOf(*window).rowFields[0], PartsOf(*window).rowFields[1],
+                           PartsOf(*window).rowFields[2], PartsOf(*window).gammaField})
     QObject::connect(field, &EditField::left, field, [field] { leaves << field; });
   Activate();
   return 0;
@@ -146,19 +148,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
       QString::fromUtf8(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
 
   // Every input starts from the same window: its tab, gamma 1.8 and one colour.
-  window->modelTabs->tabBar()->setCurrentIndex(tab);
-  window->gammaField->setText(QStringLiteral("18"));
+  PartsOf(*window).modelTabs->tabBar()->setCurrentIndex(tab);
+  PartsOf(*window).gammaField->setText(QStringLiteral("18"));
   window->setColour(200, 100, 50);
 
-  const std::array<EditField *, 4> fields = {window->rowFields[0], window->rowFields[1],
-                                             window->rowFields[2], window->gammaField};
+  const std::array<EditField *, 4> fields = {
+      PartsOf(*window).rowFields[0], PartsOf(*window).rowFields[1],
+      PartsOf(*window).rowFields[2], PartsOf(*window).gammaField};
   for (EditField *field : fields) {
     TypeInto(field, typed, replace);
     CheckWindow(typed);
     const QString text = field->text();
-    const int maximum = field == window->gammaField     ? window->gammaArrows->maximum()
-                        : field == window->rowFields[0] ? window->rowArrows[0]->maximum()
-                                                        : 255;
+    const int maximum =
+        field == PartsOf(*window).gammaField     ? PartsOf(*window).gammaArrows->maximum()
+        : field == PartsOf(*window).rowFields[0] ? PartsOf(*window).rowArrows[0]->maximum()
+                                                 : 255;
     QCoreApplication::processEvents();
     boxes.clear();
     leaves.clear();

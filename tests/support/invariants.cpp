@@ -8,6 +8,7 @@
 #include "sample_window.h"
 #include "spin_arrows.h"
 #include "window_driver.h"
+#include "window_parts.h"
 
 #include <QSlider>
 #include <QTimer>
@@ -22,15 +23,15 @@ QString BrokenInvariant(const MainWindow &window, const SampleWindow *sample, bo
           .arg(rgb[0])
           .arg(rgb[1])
           .arg(rgb[2]);
-  if (window.codeField->text() != Hex(rgb))
+  if (PartsOf(window).codeField->text() != Hex(rgb))
     return QStringLiteral("the code field reads %1 for %2")
-        .arg(Shown(window.codeField->text()), Hex(rgb));
-  if (window.isUpdating())
+        .arg(Shown(PartsOf(window).codeField->text()), Hex(rgb));
+  if (MainWindowTestAccess::isUpdating(window))
     return QStringLiteral("the rows are left marked as being written");
   for (int k = 0; k < 3; ++k) {
-    const auto value = PlainDecimal(window.rowFields[size_t(k)]->text());
-    const SpinArrows *spin = window.rowArrows[size_t(k)];
-    const QSlider *slider = window.rowSliders[size_t(k)];
+    const auto value = PlainDecimal(PartsOf(window).rowFields[size_t(k)]->text());
+    const SpinArrows *spin = PartsOf(window).rowArrows[size_t(k)];
+    const QSlider *slider = PartsOf(window).rowSliders[size_t(k)];
     if (spin->maximum() != slider->maximum())
       return QStringLiteral("row %1: arrows up to %2, slider up to %3")
           .arg(k + 1)
@@ -44,27 +45,27 @@ QString BrokenInvariant(const MainWindow &window, const SampleWindow *sample, bo
           .arg(spin->value())
           .arg(slider->value());
   }
-  const int gamma = window.gammaSlider->value();
+  const int gamma = PartsOf(window).gammaSlider->value();
   if (gamma < pigmora::kGammaMin || gamma > pigmora::kGammaMax)
     return QStringLiteral("gamma %1").arg(gamma);
-  const auto typedGamma = PlainDecimal(window.gammaField->text());
+  const auto typedGamma = PlainDecimal(PartsOf(window).gammaField->text());
   if (typedGamma && *typedGamma >= pigmora::kGammaMin && *typedGamma <= pigmora::kGammaMax &&
-      (window.gammaArrows->value() != *typedGamma || gamma != *typedGamma))
+      (PartsOf(window).gammaArrows->value() != *typedGamma || gamma != *typedGamma))
     return QStringLiteral("the gamma field reads %1, its arrows hold %2 and its slider %3")
         .arg(*typedGamma)
-        .arg(window.gammaArrows->value())
+        .arg(PartsOf(window).gammaArrows->value())
         .arg(gamma);
-  if (window.onTopTimer->isActive() != window.onTop())
+  if (PartsOf(window).onTopTimer->isActive() != window.onTop())
     return QStringLiteral("the stay-on-top timer is %1 while stay-on-top is %2")
-        .arg(window.onTopTimer->isActive() ? "running" : "stopped",
+        .arg(PartsOf(window).onTopTimer->isActive() ? "running" : "stopped",
              window.onTop() ? "on" : "off");
   const QColor painted = paintedColour(rgb[0], rgb[1], rgb[2], gamma);
-  if (window.preview->colour() != painted)
+  if (PartsOf(window).preview->colour() != painted)
     return QStringLiteral("the preview holds %1 for %2 at gamma %3")
-        .arg(window.preview->colour().name(), Hex(rgb))
+        .arg(PartsOf(window).preview->colour().name(), Hex(rgb))
         .arg(gamma);
   if (grab) {
-    const QColor seen = window.preview->grab().toImage().pixelColor(1, 1);
+    const QColor seen = PartsOf(window).preview->grab().toImage().pixelColor(1, 1);
     if (seen != painted)
       return QStringLiteral("the preview paints %1 for %2").arg(seen.name(), painted.name());
   }
@@ -73,8 +74,8 @@ QString BrokenInvariant(const MainWindow &window, const SampleWindow *sample, bo
   // The sample window's selected target always carries the current colour.
   const bool back = sample->backgroundSelected();
   const pigmora::Triple target = back ? sample->backRgb() : sample->textRgb();
-  const QColor targetPainted =
-      sample->backdrop->palette().color(back ? QPalette::Window : QPalette::WindowText);
+  const QColor targetPainted = PartsOf(*sample).backdrop->palette().color(
+      back ? QPalette::Window : QPalette::WindowText);
   if (target != rgb || targetPainted != painted)
     return QStringLiteral("the sample's %1 is %2, painted %3, for %4")
         .arg(back ? "background" : "text", Hex(target), targetPainted.name(), Hex(rgb));

@@ -5,6 +5,7 @@
 #include "preview.h"
 #include "spin_arrows.h"
 #include "tab_frame.h"
+#include "window_parts.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -48,17 +49,17 @@ void TypeInto(QLineEdit *field, const QString &text) {
 }
 
 void SelectTab(MainWindow &window, int index) {
-  QTabBar *bar = window.modelTabs->tabBar();
+  QTabBar *bar = PartsOf(window).modelTabs->tabBar();
   QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
   QCOMPARE(bar->currentIndex(), index);
 }
 
 QStringList RowTexts(const MainWindow &window) {
-  return {window.rowFields[0]->text(), window.rowFields[1]->text(),
-          window.rowFields[2]->text()};
+  return {PartsOf(window).rowFields[0]->text(), PartsOf(window).rowFields[1]->text(),
+          PartsOf(window).rowFields[2]->text()};
 }
 
-QString Code(const MainWindow &window) { return window.codeField->text(); }
+QString Code(const MainWindow &window) { return PartsOf(window).codeField->text(); }
 
 QToolButton *Arrow(SpinArrows *spin, bool up) {
   for (QToolButton *b : spin->findChildren<QToolButton *>())
