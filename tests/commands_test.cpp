@@ -33,18 +33,14 @@
 #include <memory>
 #include <thread>
 
+using testing_support::BackColourOf;
+using testing_support::Focused;
 using testing_support::PartsOf;
+using testing_support::TextColourOf;
 
 namespace {
 
 constexpr int kHsv = 0, kRgb = 1, kHsl = 2, kYcc = 4;
-
-QWidget *focused() { return testing_support::Focused(); }
-
-QColor TextColourOf(QWidget *w) { return w->palette().color(QPalette::WindowText); }
-QColor BackColourOf(QWidget *w) { return w->palette().color(QPalette::Window); }
-
-QColor Painted(int r, int g, int b, int p) { return paintedColour(r, g, b, p); }
 
 } // namespace
 
@@ -234,7 +230,7 @@ private slots:
 
     if (command == "copy") {
       QCOMPARE(clipboard(), codeBefore);
-      QCOMPARE(focused(), PartsOf(*window).rowFields[0]);
+      QCOMPARE(Focused(), PartsOf(*window).rowFields[0]);
     } else if (command == "top") {
       QVERIFY(!window->onTop());
       QCOMPARE(PartsOf(*window).stayOnTopAction->text(), QStringLiteral("&Normal"));
@@ -303,7 +299,7 @@ private slots:
     PartsOf(*window).rowFields[0]->setCursorPosition(key == Qt::Key_End ? 0 : 2);
     if (key == Qt::Key_Home)
       PartsOf(*window).rowFields[0]->setCursorPosition(2);
-    QTest::sendKeyEvent(QTest::Click, focused(), Qt::Key(key), text,
+    QTest::sendKeyEvent(QTest::Click, Focused(), Qt::Key(key), text,
                         Qt::KeyboardModifiers(mods));
     QCOMPARE(PartsOf(*window).rowFields[0]->text(), field);
     QCOMPARE(PartsOf(*window).rowFields[0]->selectedText(), selected);
@@ -329,7 +325,7 @@ private slots:
     typeInto(PartsOf(*window).rowFields[1], "300");
     QTest::mouseClick(PartsOf(*window).copyButton, Qt::LeftButton);
     QCOMPARE(clipboard(), QStringLiteral("#FF0000"));
-    QCOMPARE(focused(), PartsOf(*window).rowFields[0]);
+    QCOMPARE(Focused(), PartsOf(*window).rowFields[0]);
   }
 
   void negativeTwiceRestoresTheColourOnEveryTab_data() {
@@ -464,7 +460,7 @@ private slots:
     press(Qt::Key_W, Qt::KeyboardModifiers(mods));
     std::this_thread::sleep_for(std::chrono::milliseconds(200)); // the click falls due
     // Straight to the focused control: the window's key path would let the click land first.
-    QTest::keyClick(focused(), Qt::Key_T, Qt::ControlModifier);
+    QTest::keyClick(Focused(), Qt::Key_T, Qt::ControlModifier);
     QVERIFY(opened); // inside the command, not after it
     QVERIFY(!window->onTop());
     QVERIFY(!PartsOf(*window).onTopTimer->isActive());
@@ -495,7 +491,7 @@ private slots:
       activeBetween = PartsOf(*window).onTopTimer->isActive();
       static_cast<PaletteWindow *>(first)->closeWithoutChoosing();
     });
-    QTest::keyClick(focused(), Qt::Key_W, Qt::ShiftModifier); // before the click lands
+    QTest::keyClick(Focused(), Qt::Key_W, Qt::ShiftModifier); // before the click lands
     QCOMPARE(palettes, 2);
     QVERIFY(!activeBetween);
     QVERIFY(PartsOf(*window).onTopTimer->isActive());
@@ -576,7 +572,7 @@ private slots:
     edit->end(false);
     const QString before = edit->text();
     const int gamma = window->gamma();
-    QTest::sendKeyEvent(QTest::Click, focused(), Qt::Key(key), text,
+    QTest::sendKeyEvent(QTest::Click, Focused(), Qt::Key(key), text,
                         Qt::KeyboardModifiers(mods));
     QCOMPARE(edit->text(), before);
     QCOMPARE(code(), QStringLiteral("#FF0000"));
@@ -605,7 +601,7 @@ private slots:
   void sampleWindowFollowsTheColourWhileHidden() {
     QVERIFY(!sample->isVisible());
     window->setColour(64, 128, 192);
-    QCOMPARE(TextColourOf(PartsOf(*sample).sampleLines[0]), Painted(64, 128, 192, 18));
+    QCOMPARE(TextColourOf(PartsOf(*sample).sampleLines[0]), paintedColour(64, 128, 192, 18));
     QCOMPARE(BackColourOf(PartsOf(*sample).backdrop), QColor(Qt::white));
     press(Qt::Key_S, Qt::ShiftModifier);
     QVERIFY(sample->isVisible());
@@ -617,7 +613,7 @@ private slots:
     PartsOf(*sample).targetButtons[1]->click();
     QCOMPARE(code(), QStringLiteral("#FFFFFF")); // the stored background came to the main
     window->setColour(0, 0, 128);
-    QCOMPARE(BackColourOf(PartsOf(*sample).backdrop), Painted(0, 0, 128, 18));
+    QCOMPARE(BackColourOf(PartsOf(*sample).backdrop), paintedColour(0, 0, 128, 18));
     QCOMPARE(TextColourOf(PartsOf(*sample).sampleLines[3]), QColor(Qt::black));
     sample->copyBodyTag();
     QCOMPARE(clipboard(), QStringLiteral("<BODY BGCOLOR=\"#000080\" TEXT=\"#000000\">"));
@@ -627,24 +623,24 @@ private slots:
 
   void gammaRepaintsOnlyTheSelectedTarget() {
     window->setColour(64, 64, 64); // the text
-    QCOMPARE(TextColourOf(PartsOf(*sample).backdrop), Painted(64, 64, 64, 18));
+    QCOMPARE(TextColourOf(PartsOf(*sample).backdrop), paintedColour(64, 64, 64, 18));
     PartsOf(*sample).targetButtons[1]->click();
     window->setColour(128, 128, 128); // the background
     activate(window.get());
     typeInto(PartsOf(*window).gammaField, "10");
-    QCOMPARE(BackColourOf(PartsOf(*sample).backdrop), Painted(128, 128, 128, 10));
+    QCOMPARE(BackColourOf(PartsOf(*sample).backdrop), paintedColour(128, 128, 128, 10));
     QCOMPARE(TextColourOf(PartsOf(*sample).backdrop),
-             Painted(64, 64, 64, 18)); // as last painted
+             paintedColour(64, 64, 64, 18)); // as last painted
     PartsOf(*sample).targetButtons[0]->click();
-    QCOMPARE(TextColourOf(PartsOf(*sample).backdrop), Painted(64, 64, 64, 10));
-    QCOMPARE(TextColourOf(PartsOf(*sample).targetGroup), Painted(64, 64, 64, 10));
-    QCOMPARE(BackColourOf(PartsOf(*sample).targetGroup), Painted(128, 128, 128, 10));
+    QCOMPARE(TextColourOf(PartsOf(*sample).backdrop), paintedColour(64, 64, 64, 10));
+    QCOMPARE(TextColourOf(PartsOf(*sample).targetGroup), paintedColour(64, 64, 64, 10));
+    QCOMPARE(BackColourOf(PartsOf(*sample).targetGroup), paintedColour(128, 128, 128, 10));
   }
 
   void sampleWindowKeysActOnlyInIt() {
     press(Qt::Key_S, Qt::ShiftModifier);
     activate(sample.get());
-    QCOMPARE(focused(), PartsOf(*sample).closeButton); // the first activation
+    QCOMPARE(Focused(), PartsOf(*sample).closeButton); // the first activation
     sample->move(100, 50);
     const QString codeBefore = code();
     press(Qt::Key_N, Qt::ControlModifier); // a main window key does nothing here
@@ -772,7 +768,7 @@ private slots:
   void shiftF10OpensTheMenu() {
     QFETCH(QString, focus);
     focusOn(focus);
-    QWidget *before = focused();
+    QWidget *before = Focused();
     QWidget *opened = nullptr;
     whenModal([&opened](QWidget *popup) {
       opened = popup;
@@ -781,7 +777,7 @@ private slots:
     QTest::keyClick(window->windowHandle(), Qt::Key_F10, Qt::ShiftModifier);
     QTRY_VERIFY(opened != nullptr);
     QCOMPARE(opened, PartsOf(*window).commandMenu);
-    QCOMPARE(focused(), before);
+    QCOMPARE(Focused(), before);
     QTest::keyClick(window->windowHandle(), Qt::Key_F10); // F10 alone opens nothing
     QTest::qWait(50);
     QVERIFY(!QApplication::activePopupWidget());
@@ -849,7 +845,7 @@ private slots:
       // Offscreen, activation of the new window can lag; the key is the palette's either way.
       palette->activateWindow();
       (void)QTest::qWaitForWindowActive(palette);
-      QWidget *target = focused() && palette->isAncestorOf(focused()) ? focused() : palette;
+      QWidget *target = Focused() && palette->isAncestorOf(Focused()) ? Focused() : palette;
       QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(mods));
       stillOpen = palette->isVisible();
       if (stillOpen)

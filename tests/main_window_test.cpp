@@ -35,7 +35,6 @@ constexpr int kHsv = 0, kRgb = 1, kHsl = 2, kCmy = 3, kYcc = 4;
 
 using testing_support::ErrorBox;
 using testing_support::Focused;
-QWidget *focused() { return Focused(); }
 
 } // namespace
 
@@ -62,7 +61,7 @@ class MainWindowTest : public QObject {
     testing_support::TypeInto(field, text);
   }
 
-  void leaveWithTab() { QTest::keyClick(focused(), Qt::Key_Tab); }
+  void leaveWithTab() { QTest::keyClick(Focused(), Qt::Key_Tab); }
 
   // The error box runs its own event loop, so it is read and closed from a timer armed
   // before the action that brings it up.
@@ -97,7 +96,7 @@ private slots:
     QCOMPARE(paintedPreview(), QColor(Qt::black));
     QVERIFY(PartsOf(*window).onTopTimer->isActive());
     QCOMPARE(PartsOf(*window).onTopTimer->interval(), 2500);
-    QCOMPARE(focused(), PartsOf(*window).modelTabs->tabBar());
+    QCOMPARE(Focused(), PartsOf(*window).modelTabs->tabBar());
   }
 
   void anyArgumentStartsAtGammaTwoPointTwo() {
@@ -241,10 +240,10 @@ private slots:
     window->setColour(255, 0, 0); // HSV (0, 255, 255)
     typeInto(PartsOf(*window).rowFields[0], "9");
     QCOMPARE(window->colourState().Hsv[0], 9);
-    QTest::keyClick(focused(), Qt::Key_9);
+    QTest::keyClick(Focused(), Qt::Key_9);
     QCOMPARE(window->colourState().Hsv[0], 99);
     QCOMPARE(PartsOf(*window).rowSliders[0]->value(), 99);
-    QTest::keyClick(focused(), Qt::Key_9);
+    QTest::keyClick(Focused(), Qt::Key_9);
     QCOMPARE(PartsOf(*window).rowFields[0]->text(), QStringLiteral("999"));
     QCOMPARE(window->colourState().Hsv[0], 99);
     leaveWithTab();
@@ -305,8 +304,8 @@ private slots:
     QVERIFY(!applied->isEmpty());
 
     // The Up and Down keys in the field step the same way, and back.
-    QCOMPARE(focused(), PartsOf(*window).rowFields[row]);
-    QTest::keyClick(focused(), up ? Qt::Key_Down : Qt::Key_Up);
+    QCOMPARE(Focused(), PartsOf(*window).rowFields[row]);
+    QTest::keyClick(Focused(), up ? Qt::Key_Down : Qt::Key_Up);
     QCOMPARE(PartsOf(*window).rowFields[row]->text(), before);
   }
 
@@ -325,10 +324,10 @@ private slots:
   void gammaArrowsWrapBetweenTenAndTwentyTwo() {
     start();
     typeInto(PartsOf(*window).gammaField, "22");
-    QTest::keyClick(focused(), Qt::Key_Up);
+    QTest::keyClick(Focused(), Qt::Key_Up);
     QCOMPARE(PartsOf(*window).gammaField->text(), QStringLiteral("10"));
     QCOMPARE(PartsOf(*window).gammaSlider->value(), 10);
-    QTest::keyClick(focused(), Qt::Key_Down);
+    QTest::keyClick(Focused(), Qt::Key_Down);
     QCOMPARE(PartsOf(*window).gammaSlider->value(), 22);
   }
 
@@ -429,7 +428,7 @@ private slots:
     QCOMPARE(code(), QStringLiteral("#FF0000"));
     typeInto(PartsOf(*window).rowFields[2], "128");
     QCOMPARE(code(), QStringLiteral("#FF0000"));
-    QTest::keyClick(focused(), Qt::Key_Down);
+    QTest::keyClick(Focused(), Qt::Key_Down);
     QCOMPARE(PartsOf(*window).rowFields[2]->text(), QStringLiteral("127"));
     QCOMPARE(code(), QStringLiteral("#FD0000"));
   }
@@ -463,7 +462,7 @@ private slots:
     QTest::qWait(50); // let the first paints settle
     const auto applied = MainWindowTestAccess::watchRowsApplied(window.get());
     QSignalSpy painted(PartsOf(*window).preview, &PreviewPanel::painted);
-    QTest::keyClick(focused(), Qt::Key_Right);
+    QTest::keyClick(Focused(), Qt::Key_Right);
     QCOMPARE(slider->value(), 1);
     QCOMPARE(applied->count(), 2);
     QCOMPARE(PartsOf(*window).rowFields[2]->text(), QStringLiteral("1"));
@@ -492,11 +491,11 @@ private slots:
         PartsOf(*window).randomButton,       PartsOf(*window).copyButton,
         PartsOf(*window).modelTabs->tabBar()};
     for (QWidget *expected : order) {
-      QTest::keyClick(focused(), Qt::Key_Tab);
-      QCOMPARE(focused(), expected);
+      QTest::keyClick(Focused(), Qt::Key_Tab);
+      QCOMPARE(Focused(), expected);
     }
-    QTest::keyClick(focused(), Qt::Key_Backtab, Qt::ShiftModifier);
-    QCOMPARE(focused(), PartsOf(*window).copyButton);
+    QTest::keyClick(Focused(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(Focused(), PartsOf(*window).copyButton);
   }
 
   // Another program's window is checked on a real X server; here the other window is one
@@ -556,10 +555,10 @@ private slots:
       QTabBar *bar = PartsOf(*window).modelTabs->tabBar();
       QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(kRgb).center());
       QCOMPARE(bar->currentIndex(), kRgb);
-      QCOMPARE(focused(), bar);
+      QCOMPARE(Focused(), bar);
     } else {
       QTest::mouseClick(arrow(PartsOf(*window).rowArrows[2], false), Qt::LeftButton);
-      QCOMPARE(focused(), PartsOf(*window).rowFields[2]);
+      QCOMPARE(Focused(), PartsOf(*window).rowFields[2]);
     }
     if (error.isEmpty()) {
       QTest::qWait(20);
@@ -572,7 +571,7 @@ private slots:
 
     if (click == "V down") { // the keyboard now steps V, not the hue
       activate();
-      QTest::keyClick(focused(), Qt::Key_Up);
+      QTest::keyClick(Focused(), Qt::Key_Up);
       QCOMPARE(PartsOf(*window).rowFields[2]->text(), QStringLiteral("255"));
       QCOMPARE(PartsOf(*window).rowFields[0]->text(), rows[0]);
     }

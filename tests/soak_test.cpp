@@ -53,6 +53,7 @@
 #include <thread>
 #include <vector>
 
+using testing_support::Focused;
 using testing_support::Hex;
 using testing_support::PartsOf;
 using testing_support::Shown;
@@ -70,8 +71,6 @@ quint32 EnvNumber(const char *name, quint32 fallback) {
   const quint32 value = qEnvironmentVariable(name).toUInt(&ok, 0);
   return ok ? value : fallback;
 }
-
-QWidget *focused() { return QApplication::focusWidget(); }
 
 QtMessageHandler testlibHandler = nullptr;
 
@@ -663,7 +662,7 @@ class SoakTest : public QObject {
   void composeText() {
     EditField *field = dice.pick(fields());
     click(field, Qt::LeftButton, somewhereIn(field));
-    QWidget *target = focused();
+    QWidget *target = Focused();
     if (!target || !target->testAttribute(Qt::WA_InputMethodEnabled))
       return;
     const QString text = dice.chance(20) ? dice.longText() : dice.text(dice.between(1, 3));
@@ -740,7 +739,7 @@ class SoakTest : public QObject {
   void arrowKeys() {
     EditField *field = dice.pick(fields());
     click(field, Qt::LeftButton, somewhereIn(field));
-    QWidget *target = focused();
+    QWidget *target = Focused();
     const int presses = dice.between(1, 12);
     const int k = dice.chance(50) ? Qt::Key_Up : Qt::Key_Down;
     const Qt::KeyboardModifiers mods = dice.chance(15)   ? Qt::KeypadModifier
@@ -750,9 +749,9 @@ class SoakTest : public QObject {
     if (!target || QApplication::activeModalWidget())
       return;
     // A held key: presses marked as repeats, one release.
-    for (int i = 0; i < presses && focused() == target; ++i)
+    for (int i = 0; i < presses && Focused() == target; ++i)
       QTest::simulateEvent(target, true, k, mods, {}, i > 0);
-    if (focused() == target)
+    if (Focused() == target)
       QTest::simulateEvent(target, false, k, mods, {}, false);
   }
 

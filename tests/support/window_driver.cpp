@@ -21,6 +21,11 @@ namespace testing_support {
 
 QWidget *Focused() { return QApplication::focusWidget(); }
 
+QColor TextColourOf(const QWidget *widget) {
+  return widget->palette().color(QPalette::WindowText);
+}
+QColor BackColourOf(const QWidget *widget) { return widget->palette().color(QPalette::Window); }
+
 bool Activate(QWidget *window, int timeoutMs) {
   const auto active = [window] {
     return QApplication::activeWindow() == window &&

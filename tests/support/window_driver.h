@@ -3,6 +3,7 @@
 // press an arrow, answer a modal window, and read what the main window shows.
 #pragma once
 
+#include <QColor>
 #include <QMessageBox>
 #include <QString>
 #include <QStringList>
@@ -22,6 +23,10 @@ namespace testing_support {
 
 // The widget with the keyboard focus; keys sent to it arrive as a user's do.
 QWidget *Focused();
+
+// The text and the background colour a widget is painted in.
+QColor TextColourOf(const QWidget *widget);
+QColor BackColourOf(const QWidget *widget);
 
 // Makes the window the active one and waits until the application agrees. The offscreen
 // platform now and then leaves a request unanswered; the widgets are then told directly.
