@@ -1,6 +1,5 @@
-// The main window's commands, the sample window and the palette, driven as a user drives
-// them: keys go to the focused widget, modal windows are answered from a timer armed
-// before the key that opens them.
+// The main window's commands, driven as a user drives them: keys go to the focused widget,
+// modal windows are answered from a timer armed before the key that opens them.
 #include "edit_field.h"
 #include "look.h"
 #include "main_window.h"
@@ -10,6 +9,7 @@
 #include "tab_frame.h"
 #include "window_driver.h"
 #include "window_parts.h"
+#include "windows_fixture.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -33,10 +33,8 @@
 #include <memory>
 #include <thread>
 
-using testing_support::BackColourOf;
 using testing_support::Focused;
 using testing_support::PartsOf;
-using testing_support::TextColourOf;
 
 namespace {
 
@@ -44,45 +42,8 @@ constexpr int kHsv = 0, kRgb = 1, kHsl = 2, kYcc = 4;
 
 } // namespace
 
-class CommandsTest : public QObject {
+class CommandsTest : public WindowsFixture {
   Q_OBJECT
-
-  std::unique_ptr<MainWindow> window;
-  std::unique_ptr<SampleWindow> sample;
-  int terminated = 0;
-
-  void start() {
-    window = std::make_unique<MainWindow>();
-    sample = std::make_unique<SampleWindow>(*window);
-    window->setSampleWindow(sample.get());
-    terminated = 0;
-    connect(window.get(), &MainWindow::endRequested, this, [this] { ++terminated; });
-    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
-    activate(window.get());
-  }
-
-  static void activate(QWidget *w) {
-    QVERIFY(testing_support::Activate(w));
-    QTRY_COMPARE(QApplication::activeWindow(), w);
-  }
-
-  static void press(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-    QTest::keyClick(static_cast<QWidget *>(nullptr), Qt::Key(key), mods);
-  }
-
-  // Answers the next modal window or pop-up menu once it is up. A timer left unanswered by
-  // a failed test ends with that test.
-  void whenModal(std::function<void(QWidget *)> answer) {
-    testing_support::WhenModal(window.get(), std::move(answer));
-  }
-
-  void selectTab(int index) { testing_support::SelectTab(*window, index); }
-  void typeInto(QLineEdit *field, const QString &text) {
-    testing_support::TypeInto(field, text);
-  }
-  QStringList rowTexts() const { return testing_support::RowTexts(*window); }
-  QString code() const { return testing_support::Code(*window); }
-  QString clipboard() const { return QGuiApplication::clipboard()->text(); }
 
   void focusOn(const QString &place) {
     if (place == "field")
@@ -118,10 +79,7 @@ class CommandsTest : public QObject {
 
 private slots:
   void init() { start(); }
-  void cleanup() {
-    sample.reset();
-    window.reset();
-  }
+  void cleanup() { finish(); }
 
   void contextMenuHoldsItsEntriesInOrder() {
     QStringList entries;
@@ -579,112 +537,6 @@ private slots:
     QCOMPARE(window->gamma(), gamma);
   }
 
-  // The sample window.
-
-  // The main window keeps the keyboard while the sample window shows beside it; the sample
-  // window's hints show all the same.
-  void sampleWindowShowsHintsWhileTheMainWindowHasTheKeyboard() {
-    press(Qt::Key_S, Qt::ShiftModifier);
-    QVERIFY(sample->isVisible());
-    QCOMPARE(QApplication::activeWindow(), window.get());
-    QTest::mouseMove(sample->windowHandle(), PartsOf(*sample).copyButton->geometry().center());
-    QTRY_VERIFY(QToolTip::isVisible());
-    QCOMPARE(QToolTip::text(), QStringLiteral("クリップボードへ\nBODY Tag でコピー"));
-    QToolTip::hideText();
-  }
-
-  void sampleWindowCopiesBlackOnWhiteAfterStart() {
-    sample->copyBodyTag();
-    QCOMPARE(clipboard(), QStringLiteral("<BODY BGCOLOR=\"#FFFFFF\" TEXT=\"#000000\">"));
-  }
-
-  void sampleWindowFollowsTheColourWhileHidden() {
-    QVERIFY(!sample->isVisible());
-    window->setColour(64, 128, 192);
-    QCOMPARE(TextColourOf(PartsOf(*sample).sampleLines[0]), paintedColour(64, 128, 192, 18));
-    QCOMPARE(BackColourOf(PartsOf(*sample).backdrop), QColor(Qt::white));
-    press(Qt::Key_S, Qt::ShiftModifier);
-    QVERIFY(sample->isVisible());
-    QCOMPARE(QApplication::activeWindow(), window.get()); // the keyboard stays
-    QCOMPARE(sample->pos(), sample->rememberedPlace());
-  }
-
-  void backgroundTargetTakesTheNewColours() {
-    PartsOf(*sample).targetButtons[1]->click();
-    QCOMPARE(code(), QStringLiteral("#FFFFFF")); // the stored background came to the main
-    window->setColour(0, 0, 128);
-    QCOMPARE(BackColourOf(PartsOf(*sample).backdrop), paintedColour(0, 0, 128, 18));
-    QCOMPARE(TextColourOf(PartsOf(*sample).sampleLines[3]), QColor(Qt::black));
-    sample->copyBodyTag();
-    QCOMPARE(clipboard(), QStringLiteral("<BODY BGCOLOR=\"#000080\" TEXT=\"#000000\">"));
-    PartsOf(*sample).targetButtons[0]->click();
-    QCOMPARE(code(), QStringLiteral("#000000"));
-  }
-
-  void gammaRepaintsOnlyTheSelectedTarget() {
-    window->setColour(64, 64, 64); // the text
-    QCOMPARE(TextColourOf(PartsOf(*sample).backdrop), paintedColour(64, 64, 64, 18));
-    PartsOf(*sample).targetButtons[1]->click();
-    window->setColour(128, 128, 128); // the background
-    activate(window.get());
-    typeInto(PartsOf(*window).gammaField, "10");
-    QCOMPARE(BackColourOf(PartsOf(*sample).backdrop), paintedColour(128, 128, 128, 10));
-    QCOMPARE(TextColourOf(PartsOf(*sample).backdrop),
-             paintedColour(64, 64, 64, 18)); // as last painted
-    PartsOf(*sample).targetButtons[0]->click();
-    QCOMPARE(TextColourOf(PartsOf(*sample).backdrop), paintedColour(64, 64, 64, 10));
-    QCOMPARE(TextColourOf(PartsOf(*sample).targetGroup), paintedColour(64, 64, 64, 10));
-    QCOMPARE(BackColourOf(PartsOf(*sample).targetGroup), paintedColour(128, 128, 128, 10));
-  }
-
-  void sampleWindowKeysActOnlyInIt() {
-    press(Qt::Key_S, Qt::ShiftModifier);
-    activate(sample.get());
-    QCOMPARE(Focused(), PartsOf(*sample).closeButton); // the first activation
-    sample->move(100, 50);
-    const QString codeBefore = code();
-    press(Qt::Key_N, Qt::ControlModifier); // a main window key does nothing here
-    QCOMPARE(code(), codeBefore);
-    press(Qt::Key_C, Qt::ControlModifier);
-    QCOMPARE(clipboard(), QStringLiteral("<BODY BGCOLOR=\"#FFFFFF\" TEXT=\"#000000\">"));
-    press(Qt::Key_End);
-    QVERIFY(!sample->isVisible());
-    QCOMPARE(terminated, 0);
-    QCOMPARE(sample->rememberedPlace(), sample->frameGeometry().topLeft());
-  }
-
-  void sampleWindowAccessKeysWorkWithAndWithoutAlt_data() {
-    QTest::addColumn<int>("mods");
-    QTest::newRow("bare") << int(Qt::NoModifier);
-    QTest::newRow("Alt") << int(Qt::AltModifier);
-  }
-
-  void sampleWindowAccessKeysWorkWithAndWithoutAlt() {
-    QFETCH(int, mods);
-    press(Qt::Key_S, Qt::ShiftModifier);
-    activate(sample.get());
-    press(Qt::Key_B, Qt::KeyboardModifiers(mods));
-    QTRY_VERIFY(sample->backgroundSelected());
-    press(Qt::Key_L, Qt::KeyboardModifiers(mods));
-    QTRY_VERIFY(!sample->backgroundSelected());
-    press(Qt::Key_C, Qt::KeyboardModifiers(mods));
-    QTRY_COMPARE(clipboard(), QStringLiteral("<BODY BGCOLOR=\"#FFFFFF\" TEXT=\"#000000\">"));
-    press(Qt::Key_X, Qt::KeyboardModifiers(mods));
-    QTRY_VERIFY(!sample->isVisible());
-  }
-
-  void sampleCommandPutsTheWindowWhereItWasLastClosed() {
-    press(Qt::Key_S, Qt::ShiftModifier);
-    sample->move(200, 100);
-    sample->hideRememberingPlace(); // remembers (200, 100)
-    press(Qt::Key_S, Qt::ShiftModifier);
-    sample->move(300, 300); // dragged, not closed
-    press(Qt::Key_S, Qt::ShiftModifier);
-    QCOMPARE(sample->pos(), QPoint(200, 100));
-  }
-
-  // The palette.
-
   // A held key acts once, in the window where it went down. The palette chooses on the
   // release of a press, never on a repeat; End held in the palette or the sample window
   // closes only that window, and none of its repeats acts in the main window, where a fresh
@@ -781,128 +633,6 @@ private slots:
     QTest::keyClick(window->windowHandle(), Qt::Key_F10); // F10 alone opens nothing
     QTest::qWait(50);
     QVERIFY(!QApplication::activePopupWidget());
-  }
-
-  void shiftF10InThePaletteOpensItsCloseMenu() {
-    QString entry;
-    whenModal([this, &entry](QWidget *modal) {
-      auto *palette = qobject_cast<PaletteWindow *>(modal);
-      palette->activateWindow();
-      (void)QTest::qWaitForWindowActive(palette);
-      whenModal([&entry](QWidget *popup) {
-        if (auto *menu = qobject_cast<QMenu *>(popup))
-          entry = menu->actions().value(0)->text();
-        popup->close();
-      });
-      QTest::keyClick(palette->windowHandle(), Qt::Key_F10, Qt::ShiftModifier);
-      QTRY_VERIFY(!entry.isEmpty());
-      palette->closeWithoutChoosing();
-    });
-    press(Qt::Key_W, Qt::ShiftModifier);
-    QCOMPARE(entry, QStringLiteral("&Close"));
-  }
-
-  void paletteKeys_data() {
-    QTest::addColumn<int>("key");
-    QTest::addColumn<int>("mods");
-    QTest::addColumn<QString>("chosen"); // empty: nothing chosen
-    QTest::addColumn<bool>("closes");
-
-    QTest::newRow("0 black") << int(Qt::Key_0) << 0 << "#000000" << true;
-    QTest::newRow("1 navy") << int(Qt::Key_1) << 0 << "#000080" << true;
-    QTest::newRow("7 silver") << int(Qt::Key_7) << 0 << "#C0C0C0" << true;
-    QTest::newRow("8 gray") << int(Qt::Key_8) << 0 << "#808080" << true;
-    QTest::newRow("9 blue") << int(Qt::Key_9) << 0 << "#0000FF" << true;
-    QTest::newRow("A red") << int(Qt::Key_A) << 0 << "#FF0000" << true;
-    QTest::newRow("Shift+A red") << int(Qt::Key_A) << int(Qt::ShiftModifier) << "#FF0000"
-                                 << true;
-    QTest::newRow("C lime") << int(Qt::Key_C) << 0 << "#00FF00" << true;
-    QTest::newRow("F white") << int(Qt::Key_F) << 0 << "#FFFFFF" << true;
-    QTest::newRow("keypad 5, Num Lock on: teal")
-        << int(Qt::Key_5) << int(Qt::KeypadModifier) << "#008080" << true;
-    QTest::newRow("keypad 5, Num Lock off: nothing")
-        << int(Qt::Key_Clear) << int(Qt::KeypadModifier) << "" << false;
-    QTest::newRow("keypad 1, Num Lock off: End")
-        << int(Qt::Key_End) << int(Qt::KeypadModifier) << "" << true;
-    QTest::newRow("End closes") << int(Qt::Key_End) << 0 << "" << true;
-    QTest::newRow("Ctrl+End closes")
-        << int(Qt::Key_End) << int(Qt::ControlModifier) << "" << true;
-    QTest::newRow("Esc stays") << int(Qt::Key_Escape) << 0 << "" << false;
-    QTest::newRow("Return stays") << int(Qt::Key_Return) << 0 << "" << false;
-    QTest::newRow("G stays") << int(Qt::Key_G) << 0 << "" << false;
-  }
-
-  void paletteKeys() {
-    QFETCH(int, key);
-    QFETCH(int, mods);
-    QFETCH(QString, chosen);
-    QFETCH(bool, closes);
-
-    window->setColour(1, 2, 3);
-    bool stillOpen = false;
-    whenModal([&](QWidget *modal) {
-      auto *palette = qobject_cast<PaletteWindow *>(modal);
-      // Offscreen, activation of the new window can lag; the key is the palette's either way.
-      palette->activateWindow();
-      (void)QTest::qWaitForWindowActive(palette);
-      QWidget *target = Focused() && palette->isAncestorOf(Focused()) ? Focused() : palette;
-      QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(mods));
-      stillOpen = palette->isVisible();
-      if (stillOpen)
-        palette->closeWithoutChoosing();
-    });
-    press(Qt::Key_W, Qt::ShiftModifier);
-    QCOMPARE(stillOpen, !closes);
-    QCOMPARE(code(), chosen.isEmpty() ? QStringLiteral("#010203") : chosen);
-  }
-
-  void paletteKeyCodes_data() {
-    QTest::addColumn<int>("key");
-    QTest::addColumn<uint>("x11Keycode");
-    QTest::addColumn<int>("index");
-    QTest::newRow("Shift+1 on the top row is 1") << int(Qt::Key_Exclam) << 10u << 1;
-    QTest::newRow("Shift+0 on the top row is 0") << int(Qt::Key_ParenRight) << 19u << 0;
-    QTest::newRow("AZERTY & key is 1") << int(Qt::Key_Ampersand) << 10u << 1;
-    QTest::newRow("! without a keycode is nothing") << int(Qt::Key_Exclam) << 0u << -1;
-    QTest::newRow("keypad 5 with Num Lock off is nothing") << int(Qt::Key_Clear) << 84u << -1;
-    QTest::newRow("keypad 5 with Num Lock on is 5") << int(Qt::Key_5) << 84u << 5;
-    QTest::newRow("Tab is nothing") << int(Qt::Key_Tab) << 23u << -1;
-  }
-
-  void paletteKeyCodes() {
-    QFETCH(int, key);
-    QFETCH(uint, x11Keycode);
-    QFETCH(int, index);
-    QCOMPARE(basicColourIndexOfKey(key, x11Keycode), index);
-  }
-
-  void navyOnTheHsvTab() {
-    QCOMPARE(PartsOf(*window).modelTabs->currentIndex(), kHsv);
-    whenModal([](QWidget *modal) { QTest::keyClick(modal, Qt::Key_1); });
-    press(Qt::Key_W, Qt::ShiftModifier);
-    QCOMPARE(rowTexts(), (QStringList{"240", "255", "128"}));
-    QCOMPARE(code(), QStringLiteral("#000080"));
-  }
-
-  void clickingASwatchChoosesItsColour() {
-    selectTab(kRgb);
-    whenModal([](QWidget *modal) {
-      auto *palette = qobject_cast<PaletteWindow *>(modal);
-      QTest::mouseClick(PartsOf(*palette).swatches[11], Qt::LeftButton); // fuchsia
-    });
-    QTest::mouseClick(PartsOf(*window).basicColoursButton, Qt::LeftButton);
-    QTRY_COMPARE(rowTexts(), (QStringList{"255", "0", "255"}));
-    QCOMPARE(code(), QStringLiteral("#FF00FF"));
-  }
-
-  void paletteOpensOverTheMainWindowsCorner() {
-    QPoint place;
-    whenModal([&place](QWidget *modal) {
-      place = modal->pos();
-      static_cast<PaletteWindow *>(modal)->closeWithoutChoosing();
-    });
-    press(Qt::Key_W, Qt::ShiftModifier);
-    QCOMPARE(place, window->frameGeometry().topLeft());
   }
 };
 
