@@ -55,22 +55,38 @@ constexpr QSize kClientSize{348, 232};
 constexpr int kTimerInterval = 2500;
 constexpr std::uint32_t kRandomSeed = 0x5EED;
 
-// Indexed by ColourModel.
+// Indexed by ColourModel. The captions are the models' symbols, the same in every language;
+// the hints go through MainWindow::tr.
 const ModelTab kModelTabs[pigmora::kModelCount] = {
-    {"HSV", {"H", "S", "V"}, {"色相", "彩度", "明度"}, true},
-    {"RGB", {"R", "G", "B"}, {"赤", "緑", "青"}, false},
-    {"HSL", {"H", "S", "L"}, {"色相", "彩度", "輝度"}, true},
-    {"CMY", {"C", "M", "Y"}, {"シアン", "マゼンタ", "黄色"}, false},
-    {"YCC", {"Y", "Cr", "Cb"}, {"明度", "赤色差", "青色差"}, false},
+    {"HSV",
+     {"H", "S", "V"},
+     {QT_TRANSLATE_NOOP("MainWindow", "色相"), QT_TRANSLATE_NOOP("MainWindow", "彩度"),
+      QT_TRANSLATE_NOOP("MainWindow", "明度")},
+     true},
+    {"RGB",
+     {"R", "G", "B"},
+     {QT_TRANSLATE_NOOP("MainWindow", "赤"), QT_TRANSLATE_NOOP("MainWindow", "緑"),
+      QT_TRANSLATE_NOOP("MainWindow", "青")},
+     false},
+    {"HSL",
+     {"H", "S", "L"},
+     {QT_TRANSLATE_NOOP("MainWindow", "色相"), QT_TRANSLATE_NOOP("MainWindow", "彩度"),
+      QT_TRANSLATE_NOOP("MainWindow", "輝度")},
+     true},
+    {"CMY",
+     {"C", "M", "Y"},
+     {QT_TRANSLATE_NOOP("MainWindow", "シアン"), QT_TRANSLATE_NOOP("MainWindow", "マゼンタ"),
+      QT_TRANSLATE_NOOP("MainWindow", "黄色")},
+     false},
+    {"YCC",
+     {"Y", "Cr", "Cb"},
+     {QT_TRANSLATE_NOOP("MainWindow", "明度"), QT_TRANSLATE_NOOP("MainWindow", "赤色差"),
+      QT_TRANSLATE_NOOP("MainWindow", "青色差")},
+     false},
 };
 
 // StartGamma::OnePointEight.
 constexpr int kStartGamma = 18;
-
-const char *const kGammaHint = "γ補正値";
-const char *const kCopyHint = "クリップボードへコピー";
-
-QString utf8(const char *text) { return QString::fromUtf8(text); }
 
 QSlider *makeSlider(QWidget *parent, QRect place, int maximum, int tickInterval) {
   auto *slider = new PagingSlider(Qt::Horizontal, parent);
@@ -97,8 +113,8 @@ QPushButton *makeButton(QWidget *parent, QRect place, const QString &caption) {
 
 // A caption sizes its label to the text and stays above the slider it overlaps, so that
 // "Cr" and "Cb" read whole.
-void setRowCaption(QLabel *label, const char *caption) {
-  label->setText(QString::fromLatin1(caption));
+void setRowCaption(QLabel *label, const QString &caption) {
+  label->setText(caption);
   label->adjustSize();
   label->raise();
 }
@@ -110,7 +126,7 @@ MainWindow::MainWindow(StartGamma startGamma, QWidget *parent)
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint),
       random_(kRandomSeed) {
-  setWindowTitle(QStringLiteral("Pigmora."));
+  setWindowTitle(tr("Pigmora."));
   setFixedSize(kClientSize);
   setFont(gothicFont(16, true));
   setBackgroundRole(QPalette::Button);
@@ -136,7 +152,7 @@ void MainWindow::createControls() {
 
   hueStrip = new HueStrip(modelTabs);
   hueStrip->setGeometry(22, 33, 256, 6);
-  setHint(hueStrip, utf8("色相指標"));
+  setHint(hueStrip, tr("色相指標"));
 
   for (int k = 0; k < 3; ++k) {
     const int y = 40 + 28 * k;
@@ -153,8 +169,8 @@ void MainWindow::createControls() {
     letPressesThrough(caption);
   showModelTab(kModelTabs[static_cast<int>(ColourModel::HSV)]);
 
-  const QString gammaHint = utf8(kGammaHint);
-  gammaCaption = makeLabel(this, {2, 138, 17, 16}, utf8("γ"));
+  const QString gammaHint = tr("γ補正値");
+  gammaCaption = makeLabel(this, {2, 138, 17, 16}, tr("γ"));
   gammaSlider = makeSlider(this, {16, 138, 176, 32}, pigmora::kGammaMax, 1);
   gammaSlider->setMinimum(pigmora::kGammaMin);
   gammaSlider->setValue(kStartGamma);
@@ -163,21 +179,21 @@ void MainWindow::createControls() {
   gammaField->setText(QString::number(kStartGamma));
   gammaArrows = new SpinArrows(gammaField, pigmora::kGammaMin, pigmora::kGammaMax, this);
   gammaArrows->setGeometry(224, 138, 13, 24);
-  gammaUnit = makeLabel(this, {240, 144, 44, 16}, utf8("×0.1"));
+  gammaUnit = makeLabel(this, {240, 144, 44, 16}, tr("×0.1"));
   for (QWidget *w : {static_cast<QWidget *>(gammaCaption), static_cast<QWidget *>(gammaSlider),
                      static_cast<QWidget *>(gammaField), static_cast<QWidget *>(gammaArrows),
                      static_cast<QWidget *>(gammaUnit)})
     setHint(w, gammaHint);
 
-  const QString copyHint = utf8(kCopyHint);
-  basicColoursButton = makeButton(this, {296, 138, 52, 22}, QStringLiteral("&W3C"));
+  const QString copyHint = tr("クリップボードへコピー");
+  basicColoursButton = makeButton(this, {296, 138, 52, 22}, tr("&W3C"));
   setHint(basicColoursButton, copyHint);
-  randomButton = makeButton(this, {296, 162, 52, 22}, QStringLiteral("&Rnd."));
+  randomButton = makeButton(this, {296, 162, 52, 22}, tr("&Rnd."));
   setHint(randomButton, copyHint);
 
   preview = new PreviewPanel(this);
   preview->setGeometry(0, 172, 208, 60);
-  setHint(preview, utf8("表示例"));
+  setHint(preview, tr("表示例"));
 
   codeField = new EditField(8, this);
   codeField->setGeometry(212, 172, 80, 23);
@@ -185,11 +201,11 @@ void MainWindow::createControls() {
   codeField->setReadOnly(true);
   codeField->setFocusPolicy(Qt::ClickFocus); // not reached with Tab
   codeField->setAttribute(Qt::WA_InputMethodEnabled, false);
-  setHint(codeField, utf8("HTML での記述"));
+  setHint(codeField, tr("HTML での記述"));
 
-  copyButton = makeButton(this, {296, 188, 52, 44}, QStringLiteral("&Copy"));
+  copyButton = makeButton(this, {296, 188, 52, 44}, tr("&Copy"));
   setHint(copyButton, copyHint);
-  sampleButton = makeButton(this, {212, 200, 80, 32}, QStringLiteral("&Sample."));
+  sampleButton = makeButton(this, {212, 200, 80, 32}, tr("&Sample."));
 
   QWidget::setTabOrder(modelTabs->tabBar(), rowFields[0]);
   QWidget::setTabOrder(rowFields[0], rowFields[1]);
@@ -379,7 +395,7 @@ void MainWindow::leaveNumberField(EditField *field, int maximum) {
         this,
         [this, text] {
           // The field's text is quoted as typed.
-          showErrorBox(this, utf8("'%1' は整数ではありません.").arg(text));
+          showErrorBox(this, tr("'%1' は整数ではありません.").arg(text));
           takeKeyboardBack();
         },
         Qt::QueuedConnection);
@@ -390,8 +406,8 @@ void MainWindow::leaveNumberField(EditField *field, int maximum) {
 
 void MainWindow::showModelTab(const ModelTab &tab) {
   for (int k = 0; k < 3; ++k) {
-    setRowCaption(rowCaptions[k], tab.rowCaptions[k]);
-    const QString hint = utf8(tab.hints[k]);
+    setRowCaption(rowCaptions[k], QString::fromLatin1(tab.rowCaptions[k]));
+    const QString hint = tr(tab.hints[k]);
     for (QWidget *w :
          {static_cast<QWidget *>(rowCaptions[k]), static_cast<QWidget *>(rowSliders[k]),
           static_cast<QWidget *>(rowArrows[k]), static_cast<QWidget *>(rowFields[k])})

@@ -21,7 +21,7 @@
 #include <QPushButton>
 #include <QTimer>
 
-// A null caption is a separator; name is the action's objectName.
+// A null caption is a separator; name is the action's objectName; captions go through tr.
 struct MainWindow::MenuItem {
   QAction *MainWindow::*action;
   const char *name;
@@ -31,27 +31,30 @@ struct MainWindow::MenuItem {
 };
 
 const MainWindow::MenuItem MainWindow::kMenuItems[] = {
-    {&MainWindow::copyAction, "copyAction", "&Copy", Qt::CTRL | Qt::Key_C,
-     &MainWindow::copyCode},
-    {&MainWindow::stayOnTopAction, "stayOnTopAction", "On &Top", Qt::CTRL | Qt::Key_T,
+    {&MainWindow::copyAction, "copyAction", QT_TRANSLATE_NOOP("MainWindow", "&Copy"),
+     Qt::CTRL | Qt::Key_C, &MainWindow::copyCode},
+    {&MainWindow::stayOnTopAction, "stayOnTopAction",
+     QT_TRANSLATE_NOOP("MainWindow", "On &Top"), Qt::CTRL | Qt::Key_T,
      &MainWindow::toggleStayOnTop},
-    {&MainWindow::sampleAction, "sampleAction", "&Sample", Qt::SHIFT | Qt::Key_S,
-     &MainWindow::showSampleWindow},
+    {&MainWindow::sampleAction, "sampleAction", QT_TRANSLATE_NOOP("MainWindow", "&Sample"),
+     Qt::SHIFT | Qt::Key_S, &MainWindow::showSampleWindow},
     {nullptr, nullptr, nullptr, {}, nullptr},
-    {&MainWindow::basicColoursAction, "basicColoursAction", "&W3 Colour", Qt::SHIFT | Qt::Key_W,
+    {&MainWindow::basicColoursAction, "basicColoursAction",
+     QT_TRANSLATE_NOOP("MainWindow", "&W3 Colour"), Qt::SHIFT | Qt::Key_W,
      &MainWindow::showBasicColours},
-    {&MainWindow::negativeAction, "negativeAction", "Ne&gative", Qt::CTRL | Qt::Key_N,
+    {&MainWindow::negativeAction, "negativeAction",
+     QT_TRANSLATE_NOOP("MainWindow", "Ne&gative"), Qt::CTRL | Qt::Key_N,
      &MainWindow::takeNegative},
     // "Randome" is the program's own spelling, kept as users know it.
-    {&MainWindow::randomAction, "randomAction", "&Randome", Qt::CTRL | Qt::Key_R,
-     &MainWindow::chooseRandomColour},
-    {&MainWindow::pickAction, "pickAction", "&Pick", Qt::CTRL | Qt::Key_P,
-     &MainWindow::pickFromScreen},
+    {&MainWindow::randomAction, "randomAction", QT_TRANSLATE_NOOP("MainWindow", "&Randome"),
+     Qt::CTRL | Qt::Key_R, &MainWindow::chooseRandomColour},
+    {&MainWindow::pickAction, "pickAction", QT_TRANSLATE_NOOP("MainWindow", "&Pick"),
+     Qt::CTRL | Qt::Key_P, &MainWindow::pickFromScreen},
     {nullptr, nullptr, nullptr, {}, nullptr},
-    {&MainWindow::aboutAction, "aboutAction", "&About", QKeyCombination(Qt::Key_F1),
-     &MainWindow::showAbout},
-    {&MainWindow::exitAction, "exitAction", "E&xit", QKeyCombination(Qt::Key_End),
-     &MainWindow::exitProgram},
+    {&MainWindow::aboutAction, "aboutAction", QT_TRANSLATE_NOOP("MainWindow", "&About"),
+     QKeyCombination(Qt::Key_F1), &MainWindow::showAbout},
+    {&MainWindow::exitAction, "exitAction", QT_TRANSLATE_NOOP("MainWindow", "E&xit"),
+     QKeyCombination(Qt::Key_End), &MainWindow::exitProgram},
 };
 
 void MainWindow::createCommands() {
@@ -63,7 +66,7 @@ void MainWindow::createCommands() {
       commandMenu->addSeparator();
       continue;
     }
-    QAction *action = commandMenu->addAction(QString::fromLatin1(item.caption));
+    QAction *action = commandMenu->addAction(tr(item.caption));
     action->setObjectName(QLatin1String(item.name));
     action->setShortcut(QKeySequence(item.shortcut));
     action->setShortcutContext(Qt::WindowShortcut);
@@ -166,7 +169,7 @@ void MainWindow::toggleStayOnTop() {
   onTop_ = on;
   QCoreApplication::processEvents();
   // The caption names the state the windows are in.
-  stayOnTopAction->setText(on ? QStringLiteral("On &Top") : QStringLiteral("&Normal"));
+  stayOnTopAction->setText(on ? tr("On &Top") : tr("&Normal"));
   if (on) {
     raiseToTop();
     if (modalsOpen_ == 0) // a pick from the portal leaves this window free meanwhile
@@ -203,8 +206,8 @@ void MainWindow::takeKeyboardBack() {
 
 void MainWindow::showAbout() {
   withTimerPaused([this] {
-    QMessageBox box(QMessageBox::Information, QStringLiteral("About me."), aboutText_,
-                    QMessageBox::Ok, this);
+    QMessageBox box(QMessageBox::Information, tr("About me."), aboutText_, QMessageBox::Ok,
+                    this);
     box.exec();
   });
 }

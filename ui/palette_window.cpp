@@ -17,7 +17,7 @@
 namespace {
 
 // The sixteen basic colours, by swatch index. The key that chooses one is its index as a
-// hexadecimal digit; the keyword is what a screen reader says of the swatch.
+// hexadecimal digit; the keyword, through tr, is what a screen reader says of the swatch.
 struct BasicColour {
   char key;
   const char *keyword;
@@ -25,14 +25,22 @@ struct BasicColour {
 };
 
 constexpr BasicColour kBasicColours[16] = {
-    {'0', "black", 0, 0, 0},      {'1', "navy", 0, 0, 128},
-    {'2', "maroon", 128, 0, 0},   {'3', "purple", 128, 0, 128},
-    {'4', "green", 0, 128, 0},    {'5', "teal", 0, 128, 128},
-    {'6', "olive", 128, 128, 0},  {'7', "silver", 192, 192, 192},
-    {'8', "gray", 128, 128, 128}, {'9', "blue", 0, 0, 255},
-    {'A', "red", 255, 0, 0},      {'B', "fuchsia", 255, 0, 255},
-    {'C', "lime", 0, 255, 0},     {'D', "aqua", 0, 255, 255},
-    {'E', "yellow", 255, 255, 0}, {'F', "white", 255, 255, 255},
+    {'0', QT_TRANSLATE_NOOP("PaletteWindow", "black"), 0, 0, 0},
+    {'1', QT_TRANSLATE_NOOP("PaletteWindow", "navy"), 0, 0, 128},
+    {'2', QT_TRANSLATE_NOOP("PaletteWindow", "maroon"), 128, 0, 0},
+    {'3', QT_TRANSLATE_NOOP("PaletteWindow", "purple"), 128, 0, 128},
+    {'4', QT_TRANSLATE_NOOP("PaletteWindow", "green"), 0, 128, 0},
+    {'5', QT_TRANSLATE_NOOP("PaletteWindow", "teal"), 0, 128, 128},
+    {'6', QT_TRANSLATE_NOOP("PaletteWindow", "olive"), 128, 128, 0},
+    {'7', QT_TRANSLATE_NOOP("PaletteWindow", "silver"), 192, 192, 192},
+    {'8', QT_TRANSLATE_NOOP("PaletteWindow", "gray"), 128, 128, 128},
+    {'9', QT_TRANSLATE_NOOP("PaletteWindow", "blue"), 0, 0, 255},
+    {'A', QT_TRANSLATE_NOOP("PaletteWindow", "red"), 255, 0, 0},
+    {'B', QT_TRANSLATE_NOOP("PaletteWindow", "fuchsia"), 255, 0, 255},
+    {'C', QT_TRANSLATE_NOOP("PaletteWindow", "lime"), 0, 255, 0},
+    {'D', QT_TRANSLATE_NOOP("PaletteWindow", "aqua"), 0, 255, 255},
+    {'E', QT_TRANSLATE_NOOP("PaletteWindow", "yellow"), 255, 255, 0},
+    {'F', QT_TRANSLATE_NOOP("PaletteWindow", "white"), 255, 255, 255},
 };
 
 constexpr int kSwatchSize = 40;
@@ -102,7 +110,7 @@ PaletteWindow::PaletteWindow(QWidget *mainWindow)
   }
 
   closeMenu = new QMenu(this);
-  closeAction = closeMenu->addAction(QStringLiteral("&Close"));
+  closeAction = closeMenu->addAction(tr("&Close"));
   closeAction->setShortcut(QKeySequence(Qt::Key_End));
   closeKeyAction = new QAction(this); // no menu entry: only its key
   closeMenu->setObjectName(QStringLiteral("closeMenu"));
@@ -124,7 +132,7 @@ void PaletteWindow::paintAndPlace(QWidget *mainWindow) {
     QPalette palette = swatches[i]->palette();
     palette.setColor(QPalette::Window, colour);
     swatches[i]->setPalette(palette);
-    swatches[i]->setAccessibleName(QString::fromLatin1(basic.keyword));
+    swatches[i]->setAccessibleName(tr(basic.keyword));
     swatches[i]->setAccessibleDescription(
         tr("%1, key %2").arg(colour.name().toUpper(), QChar::fromLatin1(basic.key)));
   }

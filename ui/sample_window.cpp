@@ -29,20 +29,27 @@ struct SampleLine {
   const char *prefix;
 };
 
-// The sample lines, top to bottom, all at x = 0.
+// The sample lines, top to bottom, all at x = 0; the prefixes go through tr.
 constexpr SampleLine kSampleLines[8] = {
-    {48, 12, "9pt"},   {60, 13, "10pt"},  {72, 15, "11pt"},  {88, 16, "12pt"},
-    {104, 19, "14pt"}, {124, 21, "16pt"}, {144, 24, "18pt"}, {168, 27, "20pt"},
+    {48, 12, QT_TRANSLATE_NOOP("SampleWindow", "9pt")},
+    {60, 13, QT_TRANSLATE_NOOP("SampleWindow", "10pt")},
+    {72, 15, QT_TRANSLATE_NOOP("SampleWindow", "11pt")},
+    {88, 16, QT_TRANSLATE_NOOP("SampleWindow", "12pt")},
+    {104, 19, QT_TRANSLATE_NOOP("SampleWindow", "14pt")},
+    {124, 21, QT_TRANSLATE_NOOP("SampleWindow", "16pt")},
+    {144, 24, QT_TRANSLATE_NOOP("SampleWindow", "18pt")},
+    {168, 27, QT_TRANSLATE_NOOP("SampleWindow", "20pt")},
 };
 
-const char *const kSampleText = " abcABCあいうアイウ甲乙丙丁";
+const char *const kSampleText =
+    QT_TRANSLATE_NOOP("SampleWindow", " abcABCあいうアイウ甲乙丙丁");
 
 } // namespace
 
 SampleWindow::SampleWindow(ColourEditor &editor)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       editor_(editor) {
-  setWindowTitle(QStringLiteral("Pigmora. Sample"));
+  setWindowTitle(tr("Pigmora. Sample"));
   setFixedSize(320, 200);
   setFont(gothicFont(16, true));
   setContextMenuPolicy(Qt::PreventContextMenu);
@@ -53,7 +60,7 @@ SampleWindow::SampleWindow(ColourEditor &editor)
   backdrop = new QWidget(this);
   backdrop->setGeometry(0, 0, 320, 200);
   backdrop->setAutoFillBackground(true);
-  setHint(backdrop, QString::fromUtf8("表示サンプル"));
+  setHint(backdrop, tr("表示サンプル"));
   drag_ = new WindowDrag(this);
   drag_->watch(backdrop);
   for (int i = 0; i < 8; ++i) {
@@ -67,28 +74,28 @@ SampleWindow::SampleWindow(ColourEditor &editor)
     sampleLines[i] = label;
   }
 
-  closeButton = new QPushButton(QStringLiteral("&X"), backdrop);
+  closeButton = new QPushButton(tr("&X"), backdrop);
   closeButton->setGeometry(294, 2, 24, 24);
-  setHint(closeButton, QString::fromUtf8("閉じる"));
+  setHint(closeButton, tr("閉じる"));
   closeButton->setAutoDefault(true);
 
-  targetGroup = new QGroupBox(QStringLiteral("&Object."), this);
+  targetGroup = new QGroupBox(tr("&Object."), this);
   targetGroup->setGeometry(0, 0, 201, 42);
   targetGroup->setAutoFillBackground(true);
-  setHint(targetGroup, QString::fromUtf8("操作する対象を選択"));
+  setHint(targetGroup, tr("操作する対象を選択"));
   auto *columns = new QGridLayout(targetGroup);
   columns->setContentsMargins(6, 0, 6, 0);
   columns->setSpacing(0);
   targetIds_ = new QButtonGroup(this);
-  const char *const items[2] = {"文字 (&L)", "背景 (&B)"};
+  const char *const items[2] = {QT_TR_NOOP("文字 (&L)"), QT_TR_NOOP("背景 (&B)")};
   for (int i = 0; i < 2; ++i) {
-    targetButtons[i] = new QRadioButton(QString::fromUtf8(items[i]), targetGroup);
+    targetButtons[i] = new QRadioButton(tr(items[i]), targetGroup);
     columns->addWidget(targetButtons[i], 0, i);
     targetIds_->addButton(targetButtons[i], i);
   }
   targetButtons[0]->setChecked(true);
 
-  copyButton = new QPushButton(QStringLiteral("&Copy."), this);
+  copyButton = new QPushButton(tr("&Copy."), this);
   copyButton->setGeometry(204, 2, 88, 38);
   copyButton->setAutoDefault(true);
 
@@ -130,12 +137,11 @@ SampleWindow::SampleWindow(ColourEditor &editor)
 
 void SampleWindow::showStartColours() {
   for (int i = 0; i < 8; ++i) {
-    sampleLines[i]->setText(QString::fromLatin1(kSampleLines[i].prefix) +
-                            QString::fromUtf8(kSampleText));
+    sampleLines[i]->setText(tr(kSampleLines[i].prefix) + tr(kSampleText));
   }
   setTextColour(Qt::black);
   setBackColour(Qt::white);
-  setHint(copyButton, QString::fromUtf8("クリップボードへ\nBODY Tag でコピー"));
+  setHint(copyButton, tr("クリップボードへ\nBODY Tag でコピー"));
   // Never above the screen's top, where it could not be seen whole.
   rememberedPlace_ = QPoint(
       16, std::max(0, QGuiApplication::primaryScreen()->geometry().height() - height() - 32));
