@@ -85,6 +85,35 @@ const ModelTab kModelTabs[pigmora::kModelCount] = {
      false},
 };
 
+// Where each control sits, in the window; the rows' controls in the tab frame, row 0 here and
+// row k kRowPitch lower.
+struct Layout {
+  QRect modelTabs, hueStrip;
+  QRect rowCaption, rowSlider, rowField, rowArrows;
+  QRect gammaCaption, gammaSlider, gammaField, gammaArrows, gammaUnit;
+  QRect basicColoursButton, randomButton, preview, codeField, copyButton, sampleButton;
+};
+constexpr int kRowPitch = 28;
+constexpr Layout kLayout{
+    .modelTabs{0, 0, 344, 136},
+    .hueStrip{22, 33, 256, 6},
+    .rowCaption{2, 44, 9, 16}, // its width grows to the caption's
+    .rowSlider{10, 40, 276, 32},
+    .rowField{284, 40, 40, 24},
+    .rowArrows{324, 40, 14, 24},
+    .gammaCaption{2, 138, 17, 16},
+    .gammaSlider{16, 138, 176, 32},
+    .gammaField{188, 138, 36, 24},
+    .gammaArrows{224, 138, 13, 24},
+    .gammaUnit{240, 144, 44, 16},
+    .basicColoursButton{296, 138, 52, 22},
+    .randomButton{296, 162, 52, 22},
+    .preview{0, 172, 208, 60},
+    .codeField{212, 172, 80, 23},
+    .copyButton{296, 188, 52, 44},
+    .sampleButton{212, 200, 80, 32},
+};
+
 // StartGamma::OnePointEight.
 constexpr int kStartGamma = 18;
 
@@ -148,21 +177,22 @@ void MainWindow::createControls() {
   for (const ModelTab &tab : kModelTabs)
     captions << QString::fromLatin1(tab.caption);
   modelTabs = new TabFrame(captions, this);
-  modelTabs->setGeometry(0, 0, 344, 136);
+  modelTabs->setGeometry(kLayout.modelTabs);
 
   hueStrip = new HueStrip(modelTabs);
-  hueStrip->setGeometry(22, 33, 256, 6);
+  hueStrip->setGeometry(kLayout.hueStrip);
   setHint(hueStrip, tr("色相指標"));
 
   for (int k = 0; k < 3; ++k) {
-    const int y = 40 + 28 * k;
-    rowCaptions[k] = makeLabel(modelTabs, {2, y + 4, 9, 16}, {});
-    rowSliders[k] = makeSlider(modelTabs, {10, y, 276, 32}, pigmora::kComponentMax, 8);
+    const int down = kRowPitch * k;
+    rowCaptions[k] = makeLabel(modelTabs, kLayout.rowCaption.translated(0, down), {});
+    rowSliders[k] =
+        makeSlider(modelTabs, kLayout.rowSlider.translated(0, down), pigmora::kComponentMax, 8);
     rowFields[k] = new EditField(3, modelTabs);
-    rowFields[k]->setGeometry(284, y, 40, 24);
+    rowFields[k]->setGeometry(kLayout.rowField.translated(0, down));
     rowFields[k]->setText(QStringLiteral("0"));
     rowArrows[k] = new SpinArrows(rowFields[k], 0, pigmora::kComponentMax, modelTabs);
-    rowArrows[k]->setGeometry(324, y, 14, 24);
+    rowArrows[k]->setGeometry(kLayout.rowArrows.translated(0, down));
   }
   // Presses on a caption reach the slider's thumb beneath; a hover shows the caption's hint.
   for (QLabel *caption : rowCaptions)
@@ -170,42 +200,42 @@ void MainWindow::createControls() {
   showModelTab(kModelTabs[static_cast<int>(ColourModel::HSV)]);
 
   const QString gammaHint = tr("γ補正値");
-  gammaCaption = makeLabel(this, {2, 138, 17, 16}, tr("γ"));
-  gammaSlider = makeSlider(this, {16, 138, 176, 32}, pigmora::kGammaMax, 1);
+  gammaCaption = makeLabel(this, kLayout.gammaCaption, tr("γ"));
+  gammaSlider = makeSlider(this, kLayout.gammaSlider, pigmora::kGammaMax, 1);
   gammaSlider->setMinimum(pigmora::kGammaMin);
   gammaSlider->setValue(kStartGamma);
   gammaField = new EditField(2, this);
-  gammaField->setGeometry(188, 138, 36, 24);
+  gammaField->setGeometry(kLayout.gammaField);
   gammaField->setText(QString::number(kStartGamma));
   gammaArrows = new SpinArrows(gammaField, pigmora::kGammaMin, pigmora::kGammaMax, this);
-  gammaArrows->setGeometry(224, 138, 13, 24);
-  gammaUnit = makeLabel(this, {240, 144, 44, 16}, tr("×0.1"));
+  gammaArrows->setGeometry(kLayout.gammaArrows);
+  gammaUnit = makeLabel(this, kLayout.gammaUnit, tr("×0.1"));
   for (QWidget *w : {static_cast<QWidget *>(gammaCaption), static_cast<QWidget *>(gammaSlider),
                      static_cast<QWidget *>(gammaField), static_cast<QWidget *>(gammaArrows),
                      static_cast<QWidget *>(gammaUnit)})
     setHint(w, gammaHint);
 
   const QString copyHint = tr("クリップボードへコピー");
-  basicColoursButton = makeButton(this, {296, 138, 52, 22}, tr("&W3C"));
+  basicColoursButton = makeButton(this, kLayout.basicColoursButton, tr("&W3C"));
   setHint(basicColoursButton, copyHint);
-  randomButton = makeButton(this, {296, 162, 52, 22}, tr("&Rnd."));
+  randomButton = makeButton(this, kLayout.randomButton, tr("&Rnd."));
   setHint(randomButton, copyHint);
 
   preview = new PreviewPanel(this);
-  preview->setGeometry(0, 172, 208, 60);
+  preview->setGeometry(kLayout.preview);
   setHint(preview, tr("表示例"));
 
   codeField = new EditField(8, this);
-  codeField->setGeometry(212, 172, 80, 23);
+  codeField->setGeometry(kLayout.codeField);
   codeField->setText(QStringLiteral("#000000"));
   codeField->setReadOnly(true);
   codeField->setFocusPolicy(Qt::ClickFocus); // not reached with Tab
   codeField->setAttribute(Qt::WA_InputMethodEnabled, false);
   setHint(codeField, tr("HTML での記述"));
 
-  copyButton = makeButton(this, {296, 188, 52, 44}, tr("&Copy"));
+  copyButton = makeButton(this, kLayout.copyButton, tr("&Copy"));
   setHint(copyButton, copyHint);
-  sampleButton = makeButton(this, {212, 200, 80, 32}, tr("&Sample."));
+  sampleButton = makeButton(this, kLayout.sampleButton, tr("&Sample."));
 
   QWidget::setTabOrder(modelTabs->tabBar(), rowFields[0]);
   QWidget::setTabOrder(rowFields[0], rowFields[1]);

@@ -29,6 +29,18 @@ struct SampleLine {
   const char *prefix;
 };
 
+// Where each control sits, in the window; the sample lines are in their own table below.
+constexpr QSize kWindowSize{320, 200};
+struct Layout {
+  QRect backdrop, closeButton, targetGroup, copyButton;
+};
+constexpr Layout kLayout{
+    .backdrop{QPoint(0, 0), kWindowSize},
+    .closeButton{294, 2, 24, 24},
+    .targetGroup{0, 0, 201, 42},
+    .copyButton{204, 2, 88, 38},
+};
+
 // The sample lines, top to bottom, all at x = 0; the prefixes go through tr.
 constexpr SampleLine kSampleLines[8] = {
     {48, 12, QT_TRANSLATE_NOOP("SampleWindow", "9pt")},
@@ -50,7 +62,7 @@ SampleWindow::SampleWindow(ColourEditor &editor)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       editor_(editor) {
   setWindowTitle(tr("Pigmora. Sample"));
-  setFixedSize(320, 200);
+  setFixedSize(kWindowSize);
   setFont(gothicFont(16, true));
   setContextMenuPolicy(Qt::PreventContextMenu);
   // Shown from the main window, which keeps the keyboard.
@@ -58,7 +70,7 @@ SampleWindow::SampleWindow(ColourEditor &editor)
   showHintsWhileProgramActive(this);
 
   backdrop = new QWidget(this);
-  backdrop->setGeometry(0, 0, 320, 200);
+  backdrop->setGeometry(kLayout.backdrop);
   backdrop->setAutoFillBackground(true);
   setHint(backdrop, tr("表示サンプル"));
   drag_ = new WindowDrag(this);
@@ -68,19 +80,20 @@ SampleWindow::SampleWindow(ColourEditor &editor)
     label->setFont(gothicFont(kSampleLines[i].pixelSize, false));
     // A fixed box, wider than the panel that clips it, so that nothing measures the
     // Japanese text before the window is first shown.
-    label->setGeometry(0, kSampleLines[i].y, 2 * 320, 2 * kSampleLines[i].pixelSize);
+    label->setGeometry(0, kSampleLines[i].y, 2 * kWindowSize.width(),
+                       2 * kSampleLines[i].pixelSize);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     drag_->watch(label);
     sampleLines[i] = label;
   }
 
   closeButton = new QPushButton(tr("&X"), backdrop);
-  closeButton->setGeometry(294, 2, 24, 24);
+  closeButton->setGeometry(kLayout.closeButton);
   setHint(closeButton, tr("閉じる"));
   closeButton->setAutoDefault(true);
 
   targetGroup = new QGroupBox(tr("&Object."), this);
-  targetGroup->setGeometry(0, 0, 201, 42);
+  targetGroup->setGeometry(kLayout.targetGroup);
   targetGroup->setAutoFillBackground(true);
   setHint(targetGroup, tr("操作する対象を選択"));
   auto *columns = new QGridLayout(targetGroup);
@@ -96,7 +109,7 @@ SampleWindow::SampleWindow(ColourEditor &editor)
   targetButtons[0]->setChecked(true);
 
   copyButton = new QPushButton(tr("&Copy."), this);
-  copyButton->setGeometry(204, 2, 88, 38);
+  copyButton->setGeometry(kLayout.copyButton);
   copyButton->setAutoDefault(true);
 
   setTabOrder(closeButton, targetButtons[0]);
