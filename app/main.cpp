@@ -61,18 +61,22 @@ int main(int argc, char *argv[]) {
   // Every argument is the user's and only sets the gamma: the toolkit sees none of them, so
   // that "-reverse", "-title" or "-style" cannot change the windows. The display and the
   // platform come from the environment.
-  const int argumentCount = argc - 1;
+  const auto startGamma =
+      argc > 1 ? MainWindow::StartGamma::TwoPointTwo : MainWindow::StartGamma::OnePointEight;
   int toolkitArgc = argc > 0 ? 1 : 0;
   QApplication app(toolkitArgc, argv);
   probe.reset();
   QApplication::setApplicationName(QStringLiteral("Pigmora."));
   turnOffStylePixmapCache();
-  QApplication::setDesktopFileName(QStringLiteral("org.example.Pigmora"));
+  QApplication::setDesktopFileName(QStringLiteral(PIGMORA_APP_ID));
   QIcon icon(QStringLiteral(":/icons/pigmora-32.png"));
   icon.addFile(QStringLiteral(":/icons/pigmora-48.png"));
   QApplication::setWindowIcon(icon);
 
-  MainWindow mainWindow(argumentCount);
+  MainWindow mainWindow(startGamma);
+  // Ends every event loop at once: unlike quit(), no other window (a tooltip, an open box)
+  // is asked first, so no close request can come to nothing.
+  QObject::connect(&mainWindow, &MainWindow::endRequested, [] { QCoreApplication::exit(0); });
   SampleWindow sampleWindow(mainWindow); // hidden until the sample command shows it
   mainWindow.setSampleWindow(&sampleWindow);
   endLoopOnTerminationSignals();

@@ -57,8 +57,8 @@ int Count(int argc, char **argv, int index, int fallback) {
 
 // One showing of the palette, closed from inside its own loop: every other one chooses a
 // colour, the rest close without one.
-void ShowPalette(MainWindow &form, int round) {
-  QTimer::singleShot(0, &form, [round] {
+void ShowPalette(MainWindow &window, int round) {
+  QTimer::singleShot(0, &window, [round] {
     auto *palette = qobject_cast<PaletteWindow *>(QApplication::activeModalWidget());
     if (!palette)
       return;
@@ -67,31 +67,36 @@ void ShowPalette(MainWindow &form, int round) {
     else
       palette->closeWithoutChoosing();
   });
-  form.showBasicColours();
+  window.showBasicColours();
 }
 
 // One colour change by one of the ways a user makes it.
-void ChangeColour(MainWindow &form, std::mt19937 &random, int round) {
+void ChangeColour(MainWindow &window, std::mt19937 &random, int round) {
   const int k = int(random() % 3);
   switch (round % 5) {
   case 0:
-    form.rowSliders[size_t(k)]->setValue(int(random() % 256));
+    window.findChild<QSlider *>(QStringLiteral("rowSlider%1").arg(k))
+        ->setValue(int(random() % 256));
     break;
   case 1:
-    form.rowFields[size_t(k)]->setText(QString::number(random() % 256));
+    window.findChild<EditField *>(QStringLiteral("rowField%1").arg(k))
+        ->setText(QString::number(random() % 256));
     break;
   case 2:
-    form.setColour(int(random() % 256), int(random() % 256), int(random() % 256));
+    window.setColour(int(random() % 256), int(random() % 256), int(random() % 256));
     break;
   case 3:
-    form.takeNegative();
+    window.takeNegative();
     break;
   default:
-    form.gammaSlider->setValue(10 + int(random() % 13));
+    window.findChild<QSlider *>(QStringLiteral("gammaSlider"))
+        ->setValue(10 + int(random() % 13));
     break;
   }
   if (round % 997 == 0)
-    form.modelTabs->tabBar()->setCurrentIndex(round / 997 % 5);
+    window.findChild<TabFrame *>(QStringLiteral("modelTabs"))
+        ->tabBar()
+        ->setCurrentIndex(round / 997 % 5);
 }
 
 } // namespace
@@ -110,40 +115,39 @@ int main(int argc, char **argv) {
   else
     turnOffStylePixmapCache(); // as the program does
   std::printf("pixmap cache limit %d kB\n", QPixmapCache::cacheLimit());
-  MainWindow form;
-  SampleWindow sample(form);
-  form.setSampleWindow(&sample);
-  form.endProgram = [] {};
-  form.showSampleWindow(); // the sample window shown, so it repaints with every change
+  MainWindow window;
+  SampleWindow sample(window);
+  window.setSampleWindow(&sample);
+  window.showSampleWindow(); // the sample window shown, so it repaints with every change
   QCoreApplication::processEvents();
   Report("windows shown");
 
   // The first showing of each thing fills caches (glyphs, styles) that stay for good.
   std::mt19937 random(7);
   for (int i = 0; i < 20; ++i) {
-    ShowPalette(form, i);
-    form.toggleStayOnTop();
-    ChangeColour(form, random, i);
+    ShowPalette(window, i);
+    window.toggleStayOnTop();
+    ChangeColour(window, random, i);
   }
-  if (!form.onTop())
-    form.toggleStayOnTop();
+  if (!window.onTop())
+    window.toggleStayOnTop();
   QCoreApplication::processEvents();
   Report("after warm-up");
   warm = ResidentKiB();
 
   for (int i = 1; i <= palettes; ++i) {
-    ShowPalette(form, i);
+    ShowPalette(window, i);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     if (i % 500 == 0 || i == palettes)
       Report(qPrintable(QStringLiteral("palette shown %1 times").arg(i)));
   }
   for (int i = 1; i <= toggles; ++i) {
-    form.toggleStayOnTop();
+    window.toggleStayOnTop();
     if (i % 500 == 0 || i == toggles)
       Report(qPrintable(QStringLiteral("stay-on-top switched %1 times").arg(i)));
   }
   for (int i = 1; i <= changes; ++i) {
-    ChangeColour(form, random, i);
+    ChangeColour(window, random, i);
     QCoreApplication::processEvents(); // repainted before the next change, as a drag does
     if (i % 25000 == 0 || i == changes)
       Report(qPrintable(QStringLiteral("colour changed %1 times").arg(i)));

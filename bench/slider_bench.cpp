@@ -12,15 +12,16 @@
 namespace {
 
 void BM_SliderStepToRepaintedPreview(benchmark::State &state) {
-  MainWindow form;
-  QSlider *slider = form.rowSliders[static_cast<int>(state.range(0))];
+  MainWindow window;
+  auto *slider = window.findChild<QSlider *>(QStringLiteral("rowSlider%1").arg(state.range(0)));
+  auto *preview = window.findChild<PreviewPanel *>(QStringLiteral("preview"));
   slider->setFocus();
   QCoreApplication::processEvents();
   bool right = true;
   for (auto _ : state) {
     QKeyEvent press(QEvent::KeyPress, right ? Qt::Key_Right : Qt::Key_Left, Qt::NoModifier);
     QCoreApplication::sendEvent(slider, &press);
-    form.preview->repaint();
+    preview->repaint();
     right = !right;
   }
   state.counters["value"] = slider->value();

@@ -5,9 +5,7 @@
 namespace pigmora {
 namespace {
 
-constexpr std::int32_t kMax = 255;
-
-std::int32_t ClampComponent(std::int32_t v) { return std::clamp(v, 0, kMax); }
+std::int32_t ClampComponent(std::int32_t v) { return std::clamp(v, 0, kComponentMax); }
 
 } // namespace
 
@@ -16,8 +14,8 @@ Triple RgbToHsv(const Triple &rgb) {
   const std::int32_t v = std::max({r, g, b});
   const std::int32_t m = std::min({r, g, b});
   if (v == 0)
-    return {0, kMax, 0}; // black keeps full saturation
-  const std::int32_t s = (v - m) * kMax / v;
+    return {0, kComponentMax, 0}; // black keeps full saturation
+  const std::int32_t s = (v - m) * kComponentMax / v;
   if (r == g && g == b)
     return {0, s, v};
 
@@ -42,7 +40,7 @@ Triple HsvToRgb(const Triple &hsv) {
   const auto [h, s, v] = hsv;
   if (s == 0)
     return {v, v, v};
-  const std::int32_t m = (kMax - s) * v / kMax;
+  const std::int32_t m = (kComponentMax - s) * v / kComponentMax;
   const std::int32_t t = (h % 60) * (v - m) / 60;
   if (h < 60)
     return {v, m + t, m};
@@ -65,7 +63,8 @@ Triple RgbToHsl(const Triple &rgb) {
   if (mx == mn)
     return {0, 0, l};
   const std::int32_t d = mx - mn;
-  const std::int32_t s = l < 128 ? d * kMax / (mx + mn) : d * kMax / (2 * kMax - mx - mn);
+  const std::int32_t s = l < 128 ? d * kComponentMax / (mx + mn)
+                                 : d * kComponentMax / (2 * kComponentMax - mx - mn);
 
   // Each test overwrites the last, so among equal maxima the later one wins. A small
   // negative numerator truncates to 0, not -1: (255, 0, 1) reads as hue 0.
@@ -104,14 +103,18 @@ Triple HslToRgb(const Triple &hsl) {
   for (int k = 0; k < 3; ++k) {
     const std::int32_t c = HslChannel(h, k, s);
     // Up to 128 the ramp is scaled toward black, above it blended toward white.
-    rgb[k] = l <= 128 ? c * l / 128 : c + (kMax - c) * (l - 128) / 127;
+    rgb[k] = l <= 128 ? c * l / 128 : c + (kComponentMax - c) * (l - 128) / 127;
   }
   return rgb;
 }
 
-Triple RgbToCmy(const Triple &rgb) { return {kMax - rgb[0], kMax - rgb[1], kMax - rgb[2]}; }
+Triple RgbToCmy(const Triple &rgb) {
+  return {kComponentMax - rgb[0], kComponentMax - rgb[1], kComponentMax - rgb[2]};
+}
 
-Triple CmyToRgb(const Triple &cmy) { return {kMax - cmy[0], kMax - cmy[1], kMax - cmy[2]}; }
+Triple CmyToRgb(const Triple &cmy) {
+  return {kComponentMax - cmy[0], kComponentMax - cmy[1], kComponentMax - cmy[2]};
+}
 
 Triple RgbToYcc(const Triple &rgb) {
   const auto [r, g, b] = rgb;

@@ -19,6 +19,10 @@ inline constexpr int kModelCount = 5;
 // and, for YCbCr, (Y, Cr, Cb): Cr comes before Cb.
 using Triple = std::array<std::int32_t, 3>;
 
+// The largest value of every component but the hue, and of the hue.
+inline constexpr std::int32_t kComponentMax = 255;
+inline constexpr std::int32_t kHueMax = 359;
+
 // RGB 0..255 each -> H 0..359, S 0..255, V 0..255. Black reads as (0, 255, 0).
 Triple RgbToHsv(const Triple &rgb);
 // H 0..359, S 0..255, V 0..255 -> RGB 0..255 each.

@@ -51,14 +51,15 @@ std::string HexCode(std::int32_t r, std::int32_t g, std::int32_t b) {
   return code;
 }
 
-double GammaExponent(int p) { return (p / 10.0) / 2.2; }
+double GammaExponent(int gammaTenths) { return (gammaTenths / 10.0) / 2.2; }
 
-std::uint32_t PreviewColour(std::int32_t r, std::int32_t g, std::int32_t b, int p) {
-  const auto &row = AdjustedComponents()[std::clamp(p, kGammaMin, kGammaMax) - kGammaMin];
-  const auto adjusted = [&row](std::int32_t c) -> std::uint32_t {
+Triple PreviewColour(std::int32_t r, std::int32_t g, std::int32_t b, int gammaTenths) {
+  const auto &row =
+      AdjustedComponents()[std::clamp(gammaTenths, kGammaMin, kGammaMax) - kGammaMin];
+  const auto adjusted = [&row](std::int32_t c) -> std::int32_t {
     return row[static_cast<std::size_t>(std::clamp(c, 0, 255))];
   };
-  return kPaletteRgbMarker | adjusted(r) | adjusted(g) << 8 | adjusted(b) << 16;
+  return {adjusted(r), adjusted(g), adjusted(b)};
 }
 
 std::string BodyTag(std::int32_t textR, std::int32_t textG, std::int32_t textB,

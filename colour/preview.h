@@ -2,36 +2,28 @@
 // painted in the previews, and the HTML BODY start tag.
 #pragma once
 
+#include "colour_state.h"
+
 #include <cstdint>
 #include <string>
 
 namespace pigmora {
 
-// The gamma setting p is a tenth of the gamma: 10..22 stands for 1.0..2.2.
+// The gamma setting gammaTenths is the gamma in tenths: 10..22 stands for 1.0..2.2.
 inline constexpr int kGammaMin = 10;
 inline constexpr int kGammaMax = 22;
-
-// The top byte of every preview value: it sets a preview value apart from a plain 0x00RRGGBB
-// colour. Painting reads only the three low bytes.
-inline constexpr std::uint32_t kPaletteRgbMarker = 0x02000000u;
 
 // "#RRGGBB" with upper-case hexadecimal digits; components 0..255.
 std::string HexCode(std::int32_t r, std::int32_t g, std::int32_t b);
 
-// The exponent applied to a component for setting p (10..22): (p / 10) / 2.2; exactly 1
-// for 22 and exactly 0.5 for 11.
-double GammaExponent(int p);
+// The exponent applied to a component for setting gammaTenths (10..22):
+// (gammaTenths / 10) / 2.2; exactly 1 for 22 and exactly 0.5 for 11.
+double GammaExponent(int gammaTenths);
 
-// The colour to paint for RGB 0..255 each under setting p 10..22: red in the low byte,
-// green and blue in the next two, kPaletteRgbMarker on top. Each component c becomes
-// 256 * (c / 256)^e truncated, so 22 leaves the colour unchanged and smaller settings
-// brighten it. Values outside those ranges are first limited to them.
-std::uint32_t PreviewColour(std::int32_t r, std::int32_t g, std::int32_t b, int p);
-
-// The red, green and blue bytes of a packed preview colour.
-inline constexpr std::int32_t RedOf(std::uint32_t packed) { return packed & 0xFF; }
-inline constexpr std::int32_t GreenOf(std::uint32_t packed) { return (packed >> 8) & 0xFF; }
-inline constexpr std::int32_t BlueOf(std::uint32_t packed) { return (packed >> 16) & 0xFF; }
+// The colour to paint, RGB 0..255 each, for RGB 0..255 each under setting gammaTenths 10..22.
+// Each component c becomes 256 * (c / 256)^e truncated, so 22 leaves the colour unchanged and
+// smaller settings brighten it. Values outside those ranges are first limited to them.
+Triple PreviewColour(std::int32_t r, std::int32_t g, std::int32_t b, int gammaTenths);
 
 // <BODY BGCOLOR="#backRGB" TEXT="#textRGB"> with no line break; components 0..255.
 std::string BodyTag(std::int32_t textR, std::int32_t textG, std::int32_t textB,

@@ -6,6 +6,7 @@
 #include "sample_window.h"
 #include "spin_arrows.h"
 #include "tab_frame.h"
+#include "window_parts.h"
 
 #include <QAccessible>
 #include <QFrame>
@@ -13,6 +14,8 @@
 #include <QTabBar>
 #include <QTest>
 #include <QToolButton>
+
+using testing_support::PartsOf;
 
 namespace {
 
@@ -33,22 +36,22 @@ class AccessibilityTest : public QObject {
 
 private slots:
   void textlessControlsOfTheMainWindowAreNamedByTheirHints() {
-    MainWindow form;
-    SampleWindow sample(form);
-    form.setSampleWindow(&sample);
+    MainWindow window;
+    SampleWindow sample(window);
+    window.setSampleWindow(&sample);
     QList<QWidget *> textless;
-    for (QSlider *w : form.findChildren<QSlider *>())
+    for (QSlider *w : window.findChildren<QSlider *>())
       textless << w;
-    for (SpinArrows *w : form.findChildren<SpinArrows *>())
+    for (SpinArrows *w : window.findChildren<SpinArrows *>())
       textless << w;
-    textless << form.preview << form.hueStrip;
+    textless << PartsOf(window).preview << PartsOf(window).hueStrip;
     QCOMPARE(textless.size(), 4 + 4 + 2);
     for (QWidget *w : textless) {
       QVERIFY2(!NameOf(w).isEmpty(), w->metaObject()->className());
       QCOMPARE(NameOf(w), w->toolTip());
       QCOMPARE(DescriptionOf(w), w->toolTip());
     }
-    for (SpinArrows *spin : form.findChildren<SpinArrows *>())
+    for (SpinArrows *spin : window.findChildren<SpinArrows *>())
       for (QToolButton *arrow : spin->findChildren<QToolButton *>()) {
         QVERIFY2(NameOf(arrow) == spin->toolTip() + " up" ||
                      NameOf(arrow) == spin->toolTip() + " down",
@@ -59,25 +62,26 @@ private slots:
 
   // A tab switch renames the rows' controls along with their hints.
   void namesFollowTheSelectedModel() {
-    MainWindow form;
-    SampleWindow sample(form);
-    form.setSampleWindow(&sample);
-    form.modelTabs->tabBar()->setCurrentIndex(1); // RGB
-    QCOMPARE(NameOf(form.rowSliders[0]), QStringLiteral("赤"));
-    QCOMPARE(NameOf(form.rowArrows[2]), QStringLiteral("青"));
-    QVERIFY(NameOf(form.rowArrows[1]->findChildren<QToolButton *>().first()).startsWith("緑"));
+    MainWindow window;
+    SampleWindow sample(window);
+    window.setSampleWindow(&sample);
+    PartsOf(window).modelTabs->tabBar()->setCurrentIndex(1); // RGB
+    QCOMPARE(NameOf(PartsOf(window).rowSliders[0]), QStringLiteral("赤"));
+    QCOMPARE(NameOf(PartsOf(window).rowArrows[2]), QStringLiteral("青"));
+    QVERIFY(NameOf(PartsOf(window).rowArrows[1]->findChildren<QToolButton *>().first())
+                .startsWith("緑"));
   }
 
   void swatchesAndTheSamplePanelAreNamed() {
-    MainWindow form;
-    SampleWindow sample(form);
-    form.setSampleWindow(&sample);
-    QCOMPARE(NameOf(sample.backdrop), QStringLiteral("表示サンプル"));
-    PaletteWindow palette(&form);
-    QCOMPARE(NameOf(palette.swatches[1]), QStringLiteral("navy"));
-    QCOMPARE(DescriptionOf(palette.swatches[1]), QStringLiteral("#000080, key 1"));
-    QCOMPARE(NameOf(palette.swatches[15]), QStringLiteral("white"));
-    QCOMPARE(DescriptionOf(palette.swatches[10]), QStringLiteral("#FF0000, key A"));
+    MainWindow window;
+    SampleWindow sample(window);
+    window.setSampleWindow(&sample);
+    QCOMPARE(NameOf(PartsOf(sample).backdrop), QStringLiteral("表示サンプル"));
+    PaletteWindow palette(&window);
+    QCOMPARE(NameOf(PartsOf(palette).swatches[1]), QStringLiteral("navy"));
+    QCOMPARE(DescriptionOf(PartsOf(palette).swatches[1]), QStringLiteral("#000080, key 1"));
+    QCOMPARE(NameOf(PartsOf(palette).swatches[15]), QStringLiteral("white"));
+    QCOMPARE(DescriptionOf(PartsOf(palette).swatches[10]), QStringLiteral("#FF0000, key A"));
   }
 };
 

@@ -1,6 +1,5 @@
-// The main window's commands, the sample window and the palette, driven as a user drives
-// them: keys go to the focused widget, modal windows are answered from a timer armed
-// before the key that opens them.
+// The main window's commands, driven as a user drives them: keys go to the focused widget,
+// modal windows are answered from a timer armed before the key that opens them.
 #include "edit_field.h"
 #include "look.h"
 #include "main_window.h"
@@ -9,6 +8,8 @@
 #include "sample_window.h"
 #include "tab_frame.h"
 #include "window_driver.h"
+#include "window_parts.h"
+#include "windows_fixture.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -32,66 +33,25 @@
 #include <memory>
 #include <thread>
 
+using testing_support::Focused;
+using testing_support::PartsOf;
+
 namespace {
 
 constexpr int kHsv = 0, kRgb = 1, kHsl = 2, kYcc = 4;
 
-QWidget *focused() { return testing_support::Focused(); }
-
-QColor TextColourOf(QWidget *w) { return w->palette().color(QPalette::WindowText); }
-QColor BackColourOf(QWidget *w) { return w->palette().color(QPalette::Window); }
-
-QColor Painted(int r, int g, int b, int p) { return paintedColour(r, g, b, p); }
-
 } // namespace
 
-class CommandsTest : public QObject {
+class CommandsTest : public WindowsFixture {
   Q_OBJECT
-
-  std::unique_ptr<MainWindow> form;
-  std::unique_ptr<SampleWindow> sample;
-  int terminated = 0;
-
-  void start() {
-    form = std::make_unique<MainWindow>();
-    sample = std::make_unique<SampleWindow>(*form);
-    form->setSampleWindow(sample.get());
-    terminated = 0;
-    form->endProgram = [this] { ++terminated; };
-    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
-    activate(form.get());
-  }
-
-  static void activate(QWidget *w) {
-    QVERIFY(testing_support::Activate(w));
-    QTRY_COMPARE(QApplication::activeWindow(), w);
-  }
-
-  static void press(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-    QTest::keyClick(static_cast<QWidget *>(nullptr), Qt::Key(key), mods);
-  }
-
-  // Answers the next modal window or pop-up menu once it is up. A timer left unanswered by
-  // a failed test ends with that test.
-  void whenModal(std::function<void(QWidget *)> answer) {
-    testing_support::WhenModal(form.get(), std::move(answer));
-  }
-
-  void selectTab(int index) { testing_support::SelectTab(*form, index); }
-  void typeInto(QLineEdit *field, const QString &text) {
-    testing_support::TypeInto(field, text);
-  }
-  QStringList rowTexts() const { return testing_support::RowTexts(*form); }
-  QString code() const { return testing_support::Code(*form); }
-  QString clipboard() const { return QGuiApplication::clipboard()->text(); }
 
   void focusOn(const QString &place) {
     if (place == "field")
-      typeInto(form->rowFields[1], "12");
+      typeInto(PartsOf(*window).rowFields[1], "12");
     else if (place == "button")
-      form->sampleButton->setFocus(Qt::TabFocusReason);
+      PartsOf(*window).sampleButton->setFocus(Qt::TabFocusReason);
     else
-      form->modelTabs->tabBar()->setFocus(Qt::TabFocusReason);
+      PartsOf(*window).modelTabs->tabBar()->setFocus(Qt::TabFocusReason);
   }
 
   // Presses a command's key from a place in the main window and answers what it opens.
@@ -119,14 +79,11 @@ class CommandsTest : public QObject {
 
 private slots:
   void init() { start(); }
-  void cleanup() {
-    sample.reset();
-    form.reset();
-  }
+  void cleanup() { finish(); }
 
   void contextMenuHoldsItsEntriesInOrder() {
     QStringList entries;
-    for (QAction *a : form->commandMenu->actions())
+    for (QAction *a : PartsOf(*window).commandMenu->actions())
       entries << (a->isSeparator() ? QStringLiteral("-")
                                    : a->text() + " " + a->shortcut().toString());
     QCOMPARE(entries, (QStringList{"&Copy Ctrl+C", "On &Top Ctrl+T", "&Sample Shift+S", "-",
@@ -140,12 +97,12 @@ private slots:
       opened = popup;
       popup->close();
     });
-    QLineEdit *field = form->rowFields[1];
+    QLineEdit *field = PartsOf(*window).rowFields[1];
     QContextMenuEvent event(QContextMenuEvent::Mouse, field->rect().center(),
                             field->mapToGlobal(field->rect().center()));
     QApplication::sendEvent(field, &event);
     QTRY_VERIFY(opened != nullptr);
-    QCOMPARE(opened, form->commandMenu);
+    QCOMPARE(opened, PartsOf(*window).commandMenu);
   }
 
   // A right press opens the menu wherever it lands, and the focus stays where it was: the
@@ -169,28 +126,28 @@ private slots:
     QFETCH(QString, typed);
     QFETCH(QString, target);
 
-    typeInto(form->rowFields[1], typed);
-    const std::map<QString, QWidget *> targets{{"Rnd.", form->randomButton},
-                                               {"W3C", form->basicColoursButton},
-                                               {"slider", form->rowSliders[2]},
-                                               {"tabs", form->modelTabs->tabBar()},
-                                               {"field", form->rowFields[0]}};
+    typeInto(PartsOf(*window).rowFields[1], typed);
+    const std::map<QString, QWidget *> targets{{"Rnd.", PartsOf(*window).randomButton},
+                                               {"W3C", PartsOf(*window).basicColoursButton},
+                                               {"slider", PartsOf(*window).rowSliders[2]},
+                                               {"tabs", PartsOf(*window).modelTabs->tabBar()},
+                                               {"field", PartsOf(*window).rowFields[0]}};
     QWidget *under = targets.at(target);
     QString opened;
     whenModal([this, &opened](QWidget *modal) {
-      opened = modal == form->commandMenu
+      opened = modal == PartsOf(*window).commandMenu
                    ? QStringLiteral("the menu")
                    : QString::fromLatin1(modal->metaObject()->className());
       modal->close();
     });
     // Through the window, as the window system delivers a press.
-    const QPoint at = under->mapTo(form.get(), under->rect().center());
-    QTest::mouseClick(form->windowHandle(), Qt::RightButton, {}, at);
+    const QPoint at = under->mapTo(window.get(), under->rect().center());
+    QTest::mouseClick(window->windowHandle(), Qt::RightButton, {}, at);
     QTRY_VERIFY(!opened.isEmpty());
     QCOMPARE(opened, QStringLiteral("the menu"));
     QTest::qWait(20);
-    QCOMPARE(form->rowFields[1]->text(), typed);
-    QCOMPARE(form->focusWidget(), form->rowFields[1]);
+    QCOMPARE(PartsOf(*window).rowFields[1]->text(), typed);
+    QCOMPARE(window->focusWidget(), PartsOf(*window).rowFields[1]);
   }
 
   void everyShortcutActsFromEveryPlace_data() {
@@ -231,10 +188,10 @@ private slots:
 
     if (command == "copy") {
       QCOMPARE(clipboard(), codeBefore);
-      QCOMPARE(focused(), form->rowFields[0]);
+      QCOMPARE(Focused(), PartsOf(*window).rowFields[0]);
     } else if (command == "top") {
-      QVERIFY(!form->onTop());
-      QCOMPARE(form->stayOnTopAction->text(), QStringLiteral("&Normal"));
+      QVERIFY(!window->onTop());
+      QCOMPARE(PartsOf(*window).stayOnTopAction->text(), QStringLiteral("&Normal"));
     } else if (command == "sample") {
       QVERIFY(sample->isVisible());
     } else if (command == "palette") {
@@ -248,15 +205,17 @@ private slots:
                qPrintable(seen));
       QCOMPARE(code(), codeBefore);
     } else if (command == "about") {
-      QCOMPARE(seen, QStringLiteral("About me. ") + form->aboutText());
+      QCOMPARE(seen, QStringLiteral("About me. ") + window->aboutText());
     } else if (command == "exit") {
       QCOMPARE(terminated, 1);
     }
     if (command != "exit")
       QCOMPARE(terminated, 0);
     if (place == "field") // the key typed nothing into the field
-      QVERIFY2(QRegularExpression("^[0-9]+$").match(form->rowFields[1]->text()).hasMatch(),
-               qPrintable(form->rowFields[1]->text()));
+      QVERIFY2(QRegularExpression("^[0-9]+$")
+                   .match(PartsOf(*window).rowFields[1]->text())
+                   .hasMatch(),
+               qPrintable(PartsOf(*window).rowFields[1]->text()));
   }
 
   void otherCombinationsReachTheField_data() {
@@ -294,16 +253,16 @@ private slots:
     QFETCH(QString, field);
     QFETCH(QString, selected);
 
-    typeInto(form->rowFields[0], "12");
-    form->rowFields[0]->setCursorPosition(key == Qt::Key_End ? 0 : 2);
+    typeInto(PartsOf(*window).rowFields[0], "12");
+    PartsOf(*window).rowFields[0]->setCursorPosition(key == Qt::Key_End ? 0 : 2);
     if (key == Qt::Key_Home)
-      form->rowFields[0]->setCursorPosition(2);
-    QTest::sendKeyEvent(QTest::Click, focused(), Qt::Key(key), text,
+      PartsOf(*window).rowFields[0]->setCursorPosition(2);
+    QTest::sendKeyEvent(QTest::Click, Focused(), Qt::Key(key), text,
                         Qt::KeyboardModifiers(mods));
-    QCOMPARE(form->rowFields[0]->text(), field);
-    QCOMPARE(form->rowFields[0]->selectedText(), selected);
+    QCOMPARE(PartsOf(*window).rowFields[0]->text(), field);
+    QCOMPARE(PartsOf(*window).rowFields[0]->selectedText(), selected);
     if (key == Qt::Key_Home)
-      QCOMPARE(form->rowFields[0]->cursorPosition(), 0);
+      QCOMPARE(PartsOf(*window).rowFields[0]->cursorPosition(), 0);
     QCOMPARE(terminated, 0);
     QCOMPARE(clipboard(), QStringLiteral("before"));
     QVERIFY(!sample->isVisible());
@@ -312,19 +271,19 @@ private slots:
   // Ctrl+C copies before the field is corrected; the Copy button is pressed after the
   // field was left, so it copies the corrected colour.
   void copyingWhileAFieldHoldsTooLargeANumber() {
-    form->setColour(255, 0, 0); // HSV 0, 255, 255
-    typeInto(form->rowFields[1], "300");
+    window->setColour(255, 0, 0); // HSV 0, 255, 255
+    typeInto(PartsOf(*window).rowFields[1], "300");
     QCOMPARE(code(), QStringLiteral("#FFE1E1")); // S stays at 30
     press(Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(clipboard(), QStringLiteral("#FFE1E1"));
     QCOMPARE(clipboard().size(), 7);
-    QCOMPARE(form->rowFields[1]->text(), QStringLiteral("255"));
+    QCOMPARE(PartsOf(*window).rowFields[1]->text(), QStringLiteral("255"));
     QCOMPARE(code(), QStringLiteral("#FF0000"));
 
-    typeInto(form->rowFields[1], "300");
-    QTest::mouseClick(form->copyButton, Qt::LeftButton);
+    typeInto(PartsOf(*window).rowFields[1], "300");
+    QTest::mouseClick(PartsOf(*window).copyButton, Qt::LeftButton);
     QCOMPARE(clipboard(), QStringLiteral("#FF0000"));
-    QCOMPARE(focused(), form->rowFields[0]);
+    QCOMPARE(Focused(), PartsOf(*window).rowFields[0]);
   }
 
   void negativeTwiceRestoresTheColourOnEveryTab_data() {
@@ -335,10 +294,10 @@ private slots:
 
   void negativeTwiceRestoresTheColourOnEveryTab() {
     QFETCH(int, tab);
-    form->setColour(200, 100, 50);
+    window->setColour(200, 100, 50);
     selectTab(tab);
     const QStringList rows = rowTexts();
-    QTest::mouseClick(form->copyButton, Qt::LeftButton); // focus somewhere harmless
+    QTest::mouseClick(PartsOf(*window).copyButton, Qt::LeftButton); // focus somewhere harmless
     press(Qt::Key_N, Qt::ControlModifier);
     QCOMPARE(code(), QStringLiteral("#379BCD"));
     press(Qt::Key_N, Qt::ControlModifier);
@@ -357,7 +316,7 @@ private slots:
     start();
     QStringList second;
     for (int i = 0; i < 4; ++i) {
-      QTest::mouseClick(form->randomButton, Qt::LeftButton);
+      QTest::mouseClick(PartsOf(*window).randomButton, Qt::LeftButton);
       second << code();
     }
     QCOMPARE(second, first);
@@ -390,21 +349,21 @@ private slots:
 
   void stayOnTopOffAndOnKeepsColourAndRows() {
     QFETCH(int, tab);
-    form->setColour(12, 200, 99);
+    window->setColour(12, 200, 99);
     selectTab(tab);
     const QStringList rows = rowTexts();
     const QString before = code();
     press(Qt::Key_T, Qt::ControlModifier);
-    QCOMPARE(form->stayOnTopAction->text(), QStringLiteral("&Normal"));
-    QVERIFY(!form->onTopTimer->isActive());
-    QVERIFY(!(form->windowFlags() & Qt::WindowStaysOnTopHint));
+    QCOMPARE(PartsOf(*window).stayOnTopAction->text(), QStringLiteral("&Normal"));
+    QVERIFY(!PartsOf(*window).onTopTimer->isActive());
+    QVERIFY(!(window->windowFlags() & Qt::WindowStaysOnTopHint));
     QVERIFY(!(sample->windowFlags() & Qt::WindowStaysOnTopHint)); // hidden, and still follows
     QCOMPARE(rowTexts(), rows);
     QCOMPARE(code(), before);
     press(Qt::Key_T, Qt::ControlModifier);
-    QCOMPARE(form->stayOnTopAction->text(), QStringLiteral("On &Top"));
-    QVERIFY(form->onTopTimer->isActive());
-    QVERIFY(form->windowFlags() & Qt::WindowStaysOnTopHint);
+    QCOMPARE(PartsOf(*window).stayOnTopAction->text(), QStringLiteral("On &Top"));
+    QVERIFY(PartsOf(*window).onTopTimer->isActive());
+    QVERIFY(window->windowFlags() & Qt::WindowStaysOnTopHint);
     QVERIFY(sample->windowFlags() & Qt::WindowStaysOnTopHint);
     QCOMPARE(rowTexts(), rows);
     QCOMPARE(code(), before);
@@ -426,7 +385,7 @@ private slots:
       press(Qt::Key_T, Qt::ControlModifier);
     bool activeWhileOpen = true;
     whenModal([&activeWhileOpen, this](QWidget *modal) {
-      activeWhileOpen = form->onTopTimer->isActive();
+      activeWhileOpen = PartsOf(*window).onTopTimer->isActive();
       if (auto *box = qobject_cast<QMessageBox *>(modal))
         box->button(QMessageBox::Ok)->click();
       else
@@ -434,7 +393,7 @@ private slots:
     });
     press(key, key == Qt::Key_W ? Qt::ShiftModifier : Qt::NoModifier);
     QVERIFY(!activeWhileOpen);
-    QCOMPARE(form->onTopTimer->isActive(), onTop);
+    QCOMPARE(PartsOf(*window).onTopTimer->isActive(), onTop);
   }
 
   // An access key presses "&W3C" a moment later; when Ctrl+T comes within that moment, the
@@ -448,7 +407,7 @@ private slots:
 
   void paletteOpenedWhileStayOnTopTurnsOff() {
     QFETCH(int, mods);
-    form->copyButton->setFocus(Qt::TabFocusReason);
+    PartsOf(*window).copyButton->setFocus(Qt::TabFocusReason);
     bool opened = false;
     whenModal([&opened](QWidget *modal) {
       auto *palette = qobject_cast<PaletteWindow *>(modal);
@@ -459,17 +418,17 @@ private slots:
     press(Qt::Key_W, Qt::KeyboardModifiers(mods));
     std::this_thread::sleep_for(std::chrono::milliseconds(200)); // the click falls due
     // Straight to the focused control: the window's key path would let the click land first.
-    QTest::keyClick(focused(), Qt::Key_T, Qt::ControlModifier);
+    QTest::keyClick(Focused(), Qt::Key_T, Qt::ControlModifier);
     QVERIFY(opened); // inside the command, not after it
-    QVERIFY(!form->onTop());
-    QVERIFY(!form->onTopTimer->isActive());
+    QVERIFY(!window->onTop());
+    QVERIFY(!PartsOf(*window).onTopTimer->isActive());
   }
 
   // "&W3C" pressed with its access key is clicked a moment later; when the palette is
   // already open by then, a second one opens over it. The timer stays off until the first
   // one closes too.
   void timerStaysOffUntilTheLastPaletteCloses() {
-    form->copyButton->setFocus(Qt::TabFocusReason);
+    PartsOf(*window).copyButton->setFocus(Qt::TabFocusReason);
     press(Qt::Key_W, Qt::AltModifier);
     int palettes = 0;
     bool activeBetween = true;
@@ -487,13 +446,13 @@ private slots:
       });
       second->start();
       QTest::qWait(300); // the click lands, and its palette is closed again
-      activeBetween = form->onTopTimer->isActive();
+      activeBetween = PartsOf(*window).onTopTimer->isActive();
       static_cast<PaletteWindow *>(first)->closeWithoutChoosing();
     });
-    QTest::keyClick(focused(), Qt::Key_W, Qt::ShiftModifier); // before the click lands
+    QTest::keyClick(Focused(), Qt::Key_W, Qt::ShiftModifier); // before the click lands
     QCOMPARE(palettes, 2);
     QVERIFY(!activeBetween);
-    QVERIFY(form->onTopTimer->isActive());
+    QVERIFY(PartsOf(*window).onTopTimer->isActive());
   }
 
   void aboutBoxShowsFiveLines() {
@@ -514,14 +473,14 @@ private slots:
   }
 
   void bareAccessKeysPressButtonsOnlyOutsideFields() {
-    form->copyButton->setFocus(Qt::TabFocusReason);
+    PartsOf(*window).copyButton->setFocus(Qt::TabFocusReason);
     press(Qt::Key_G, Qt::NoModifier); // no button has G
     press(Qt::Key_R);                 // &Rnd.
     QTRY_VERIFY(code() != QStringLiteral("#000000"));
     const QString random = code();
-    typeInto(form->rowFields[0], "1");
+    typeInto(PartsOf(*window).rowFields[0], "1");
     press(Qt::Key_R); // types into the field instead
-    QCOMPARE(form->rowFields[0]->text(), QStringLiteral("1r"));
+    QCOMPARE(PartsOf(*window).rowFields[0]->text(), QStringLiteral("1r"));
     press(Qt::Key_R, Qt::AltModifier); // Alt presses it from anywhere
     QTRY_VERIFY(code() != random);
   }
@@ -560,127 +519,23 @@ private slots:
     QFETCH(QString, text);
     QFETCH(QString, typedFirst);
 
-    form->chooseColour(255, 0, 0);
+    window->setColour(255, 0, 0);
     if (tab != kHsv)
       selectTab(tab);
-    QLineEdit *edit = field < 3 ? form->rowFields[field] : form->gammaField;
+    QLineEdit *edit =
+        field < 3 ? PartsOf(*window).rowFields[field] : PartsOf(*window).gammaField;
     if (!typedFirst.isEmpty())
       typeInto(edit, typedFirst);
     QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(edit->width() - 4, edit->height() / 2));
     edit->end(false);
     const QString before = edit->text();
-    const int gamma = form->gamma();
-    QTest::sendKeyEvent(QTest::Click, focused(), Qt::Key(key), text,
+    const int gamma = window->gamma();
+    QTest::sendKeyEvent(QTest::Click, Focused(), Qt::Key(key), text,
                         Qt::KeyboardModifiers(mods));
     QCOMPARE(edit->text(), before);
     QCOMPARE(code(), QStringLiteral("#FF0000"));
-    QCOMPARE(form->gamma(), gamma);
+    QCOMPARE(window->gamma(), gamma);
   }
-
-  // The sample window.
-
-  // The main window keeps the keyboard while the sample window shows beside it; the sample
-  // window's hints show all the same.
-  void sampleWindowShowsHintsWhileTheMainWindowHasTheKeyboard() {
-    press(Qt::Key_S, Qt::ShiftModifier);
-    QVERIFY(sample->isVisible());
-    QCOMPARE(QApplication::activeWindow(), form.get());
-    QTest::mouseMove(sample->windowHandle(), sample->copyButton->geometry().center());
-    QTRY_VERIFY(QToolTip::isVisible());
-    QCOMPARE(QToolTip::text(), QStringLiteral("クリップボードへ\nBODY Tag でコピー"));
-    QToolTip::hideText();
-  }
-
-  void sampleWindowCopiesBlackOnWhiteAfterStart() {
-    sample->copyBodyTag();
-    QCOMPARE(clipboard(), QStringLiteral("<BODY BGCOLOR=\"#FFFFFF\" TEXT=\"#000000\">"));
-  }
-
-  void sampleWindowFollowsTheColourWhileHidden() {
-    QVERIFY(!sample->isVisible());
-    form->setColour(64, 128, 192);
-    QCOMPARE(TextColourOf(sample->sampleLines[0]), Painted(64, 128, 192, 18));
-    QCOMPARE(BackColourOf(sample->backdrop), QColor(Qt::white));
-    press(Qt::Key_S, Qt::ShiftModifier);
-    QVERIFY(sample->isVisible());
-    QCOMPARE(QApplication::activeWindow(), form.get()); // the keyboard stays
-    QCOMPARE(sample->pos(), sample->rememberedPlace());
-  }
-
-  void backgroundTargetTakesTheNewColours() {
-    sample->targetButtons[1]->click();
-    QCOMPARE(code(), QStringLiteral("#FFFFFF")); // the stored background came to the main
-    form->setColour(0, 0, 128);
-    QCOMPARE(BackColourOf(sample->backdrop), Painted(0, 0, 128, 18));
-    QCOMPARE(TextColourOf(sample->sampleLines[3]), QColor(Qt::black));
-    sample->copyBodyTag();
-    QCOMPARE(clipboard(), QStringLiteral("<BODY BGCOLOR=\"#000080\" TEXT=\"#000000\">"));
-    sample->targetButtons[0]->click();
-    QCOMPARE(code(), QStringLiteral("#000000"));
-  }
-
-  void gammaRepaintsOnlyTheSelectedTarget() {
-    form->setColour(64, 64, 64); // the text
-    QCOMPARE(TextColourOf(sample->backdrop), Painted(64, 64, 64, 18));
-    sample->targetButtons[1]->click();
-    form->setColour(128, 128, 128); // the background
-    activate(form.get());
-    typeInto(form->gammaField, "10");
-    QCOMPARE(BackColourOf(sample->backdrop), Painted(128, 128, 128, 10));
-    QCOMPARE(TextColourOf(sample->backdrop), Painted(64, 64, 64, 18)); // as last painted
-    sample->targetButtons[0]->click();
-    QCOMPARE(TextColourOf(sample->backdrop), Painted(64, 64, 64, 10));
-    QCOMPARE(TextColourOf(sample->targetGroup), Painted(64, 64, 64, 10));
-    QCOMPARE(BackColourOf(sample->targetGroup), Painted(128, 128, 128, 10));
-  }
-
-  void sampleWindowKeysActOnlyInIt() {
-    press(Qt::Key_S, Qt::ShiftModifier);
-    activate(sample.get());
-    QCOMPARE(focused(), sample->closeButton); // the first activation
-    sample->move(100, 50);
-    const QString codeBefore = code();
-    press(Qt::Key_N, Qt::ControlModifier); // a main window key does nothing here
-    QCOMPARE(code(), codeBefore);
-    press(Qt::Key_C, Qt::ControlModifier);
-    QCOMPARE(clipboard(), QStringLiteral("<BODY BGCOLOR=\"#FFFFFF\" TEXT=\"#000000\">"));
-    press(Qt::Key_End);
-    QVERIFY(!sample->isVisible());
-    QCOMPARE(terminated, 0);
-    QCOMPARE(sample->rememberedPlace(), sample->frameGeometry().topLeft());
-  }
-
-  void sampleWindowAccessKeysWorkWithAndWithoutAlt_data() {
-    QTest::addColumn<int>("mods");
-    QTest::newRow("bare") << int(Qt::NoModifier);
-    QTest::newRow("Alt") << int(Qt::AltModifier);
-  }
-
-  void sampleWindowAccessKeysWorkWithAndWithoutAlt() {
-    QFETCH(int, mods);
-    press(Qt::Key_S, Qt::ShiftModifier);
-    activate(sample.get());
-    press(Qt::Key_B, Qt::KeyboardModifiers(mods));
-    QTRY_VERIFY(sample->backgroundSelected());
-    press(Qt::Key_L, Qt::KeyboardModifiers(mods));
-    QTRY_VERIFY(!sample->backgroundSelected());
-    press(Qt::Key_C, Qt::KeyboardModifiers(mods));
-    QTRY_COMPARE(clipboard(), QStringLiteral("<BODY BGCOLOR=\"#FFFFFF\" TEXT=\"#000000\">"));
-    press(Qt::Key_X, Qt::KeyboardModifiers(mods));
-    QTRY_VERIFY(!sample->isVisible());
-  }
-
-  void sampleCommandPutsTheWindowWhereItWasLastClosed() {
-    press(Qt::Key_S, Qt::ShiftModifier);
-    sample->move(200, 100);
-    sample->hideRememberingPlace(); // remembers (200, 100)
-    press(Qt::Key_S, Qt::ShiftModifier);
-    sample->move(300, 300); // dragged, not closed
-    press(Qt::Key_S, Qt::ShiftModifier);
-    QCOMPARE(sample->pos(), QPoint(200, 100));
-  }
-
-  // The palette.
 
   // A held key acts once, in the window where it went down. The palette chooses on the
   // release of a press, never on a repeat; End held in the palette or the sample window
@@ -688,7 +543,7 @@ private slots:
   // End still ends the program. Keys go to the native window, as the window system sends
   // them, repeats marked as the toolkit marks them.
   void heldKeysActOnceInTheirWindow_data() {
-    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("keyWindow");
     QTest::addColumn<int>("key");
     QTest::addColumn<QString>("chosen"); // the code afterwards
     QTest::newRow("palette, 5 held: teal, once") << "palette" << int(Qt::Key_5) << "#008080";
@@ -699,7 +554,7 @@ private slots:
   }
 
   void heldKeysActOnceInTheirWindow() {
-    QFETCH(QString, window);
+    QFETCH(QString, keyWindow);
     QFETCH(int, key);
     QFETCH(QString, chosen);
 
@@ -714,22 +569,21 @@ private slots:
     // The repeats that would follow a window that has closed, then the release.
     const auto repeatInMainWindow = [&] {
       for (int i = 0; i < 3; ++i) {
-        QTest::simulateEvent(form->windowHandle(), false, key, Qt::NoModifier, text, true);
-        QTest::simulateEvent(form->windowHandle(), true, key, Qt::NoModifier, text, true);
+        QTest::simulateEvent(window->windowHandle(), false, key, Qt::NoModifier, text, true);
+        QTest::simulateEvent(window->windowHandle(), true, key, Qt::NoModifier, text, true);
       }
-      QTest::simulateEvent(form->windowHandle(), false, key, Qt::NoModifier, text, false);
+      QTest::simulateEvent(window->windowHandle(), false, key, Qt::NoModifier, text, false);
     };
 
     selectTab(kRgb);
-    form->setColour(1, 2, 3);
+    window->setColour(1, 2, 3);
     press(Qt::Key_C, Qt::ControlModifier); // the keyboard goes to the R field
-    if (window == "palette") {
+    if (keyWindow == "palette") {
       bool openAfterRepeats = false;
       whenModal([&](QWidget *modal) {
         auto *palette = qobject_cast<PaletteWindow *>(modal);
-        palette->activateWindow();
-        // The palette's keys act once the program, not only the window system, has it active.
-        (void)QTest::qWaitFor([palette] { return QApplication::activeWindow() == palette; });
+        (void)testing_support::Activate(
+            palette); // its keys act only once the program has it active
         QWindow *handle = palette->windowHandle();
         hold(handle, 3);
         openAfterRepeats = palette->isVisible();
@@ -744,12 +598,13 @@ private slots:
       hold(sample->windowHandle(), 3);
       QVERIFY(!sample->isVisible());
     }
-    activate(form.get());
+    activate(window.get());
     repeatInMainWindow();
     QCOMPARE(code(), chosen);
-    QCOMPARE(form->rowFields[0]->text(), chosen == "#008080" ? QString("0") : QString("1"));
+    QCOMPARE(PartsOf(*window).rowFields[0]->text(),
+             chosen == "#008080" ? QString("0") : QString("1"));
     QCOMPARE(terminated, 0);
-    QTest::simulateEvent(form->windowHandle(), true, key, Qt::NoModifier, text, false);
+    QTest::simulateEvent(window->windowHandle(), true, key, Qt::NoModifier, text, false);
     QCOMPARE(terminated, key == Qt::Key_End ? 1 : 0); // a fresh press acts as always
   }
 
@@ -765,143 +620,19 @@ private slots:
   void shiftF10OpensTheMenu() {
     QFETCH(QString, focus);
     focusOn(focus);
-    QWidget *before = focused();
+    QWidget *before = Focused();
     QWidget *opened = nullptr;
     whenModal([&opened](QWidget *popup) {
       opened = popup;
       popup->close();
     });
-    QTest::keyClick(form->windowHandle(), Qt::Key_F10, Qt::ShiftModifier);
+    QTest::keyClick(window->windowHandle(), Qt::Key_F10, Qt::ShiftModifier);
     QTRY_VERIFY(opened != nullptr);
-    QCOMPARE(opened, form->commandMenu);
-    QCOMPARE(focused(), before);
-    QTest::keyClick(form->windowHandle(), Qt::Key_F10); // F10 alone opens nothing
+    QCOMPARE(opened, PartsOf(*window).commandMenu);
+    QCOMPARE(Focused(), before);
+    QTest::keyClick(window->windowHandle(), Qt::Key_F10); // F10 alone opens nothing
     QTest::qWait(50);
     QVERIFY(!QApplication::activePopupWidget());
-  }
-
-  void shiftF10InThePaletteOpensItsCloseMenu() {
-    QString entry;
-    whenModal([this, &entry](QWidget *modal) {
-      auto *palette = qobject_cast<PaletteWindow *>(modal);
-      palette->activateWindow();
-      // The palette's keys act once the program, not only the window system, has it active.
-      (void)QTest::qWaitFor([palette] { return QApplication::activeWindow() == palette; });
-      whenModal([&entry](QWidget *popup) {
-        if (auto *menu = qobject_cast<QMenu *>(popup))
-          entry = menu->actions().value(0)->text();
-        popup->close();
-      });
-      QTest::keyClick(palette->windowHandle(), Qt::Key_F10, Qt::ShiftModifier);
-      QTRY_VERIFY(!entry.isEmpty());
-      palette->closeWithoutChoosing();
-    });
-    press(Qt::Key_W, Qt::ShiftModifier);
-    QCOMPARE(entry, QStringLiteral("&Close"));
-  }
-
-  void paletteKeys_data() {
-    QTest::addColumn<int>("key");
-    QTest::addColumn<int>("mods");
-    QTest::addColumn<QString>("chosen"); // empty: nothing chosen
-    QTest::addColumn<bool>("closes");
-
-    QTest::newRow("0 black") << int(Qt::Key_0) << 0 << "#000000" << true;
-    QTest::newRow("1 navy") << int(Qt::Key_1) << 0 << "#000080" << true;
-    QTest::newRow("7 silver") << int(Qt::Key_7) << 0 << "#C0C0C0" << true;
-    QTest::newRow("8 gray") << int(Qt::Key_8) << 0 << "#808080" << true;
-    QTest::newRow("9 blue") << int(Qt::Key_9) << 0 << "#0000FF" << true;
-    QTest::newRow("A red") << int(Qt::Key_A) << 0 << "#FF0000" << true;
-    QTest::newRow("Shift+A red") << int(Qt::Key_A) << int(Qt::ShiftModifier) << "#FF0000"
-                                 << true;
-    QTest::newRow("C lime") << int(Qt::Key_C) << 0 << "#00FF00" << true;
-    QTest::newRow("F white") << int(Qt::Key_F) << 0 << "#FFFFFF" << true;
-    QTest::newRow("keypad 5, Num Lock on: teal")
-        << int(Qt::Key_5) << int(Qt::KeypadModifier) << "#008080" << true;
-    QTest::newRow("keypad 5, Num Lock off: nothing")
-        << int(Qt::Key_Clear) << int(Qt::KeypadModifier) << "" << false;
-    QTest::newRow("keypad 1, Num Lock off: End")
-        << int(Qt::Key_End) << int(Qt::KeypadModifier) << "" << true;
-    QTest::newRow("End closes") << int(Qt::Key_End) << 0 << "" << true;
-    QTest::newRow("Ctrl+End closes")
-        << int(Qt::Key_End) << int(Qt::ControlModifier) << "" << true;
-    QTest::newRow("Esc stays") << int(Qt::Key_Escape) << 0 << "" << false;
-    QTest::newRow("Return stays") << int(Qt::Key_Return) << 0 << "" << false;
-    QTest::newRow("G stays") << int(Qt::Key_G) << 0 << "" << false;
-  }
-
-  void paletteKeys() {
-    QFETCH(int, key);
-    QFETCH(int, mods);
-    QFETCH(QString, chosen);
-    QFETCH(bool, closes);
-
-    form->setColour(1, 2, 3);
-    bool stillOpen = false;
-    whenModal([&](QWidget *modal) {
-      auto *palette = qobject_cast<PaletteWindow *>(modal);
-      // Offscreen, activation of the new window can lag; its shortcuts (End) act only once the
-      // program, not only the window system, has it active.
-      palette->activateWindow();
-      (void)QTest::qWaitFor([palette] { return QApplication::activeWindow() == palette; });
-      QWidget *target = focused() && palette->isAncestorOf(focused()) ? focused() : palette;
-      QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(mods));
-      stillOpen = palette->isVisible();
-      if (stillOpen)
-        palette->closeWithoutChoosing();
-    });
-    press(Qt::Key_W, Qt::ShiftModifier);
-    QCOMPARE(stillOpen, !closes);
-    QCOMPARE(code(), chosen.isEmpty() ? QStringLiteral("#010203") : chosen);
-  }
-
-  void paletteKeyCodes_data() {
-    QTest::addColumn<int>("key");
-    QTest::addColumn<uint>("x11Keycode");
-    QTest::addColumn<int>("index");
-    QTest::newRow("Shift+1 on the top row is 1") << int(Qt::Key_Exclam) << 10u << 1;
-    QTest::newRow("Shift+0 on the top row is 0") << int(Qt::Key_ParenRight) << 19u << 0;
-    QTest::newRow("AZERTY & key is 1") << int(Qt::Key_Ampersand) << 10u << 1;
-    QTest::newRow("! without a keycode is nothing") << int(Qt::Key_Exclam) << 0u << -1;
-    QTest::newRow("keypad 5 with Num Lock off is nothing") << int(Qt::Key_Clear) << 84u << -1;
-    QTest::newRow("keypad 5 with Num Lock on is 5") << int(Qt::Key_5) << 84u << 5;
-    QTest::newRow("Tab is nothing") << int(Qt::Key_Tab) << 23u << -1;
-  }
-
-  void paletteKeyCodes() {
-    QFETCH(int, key);
-    QFETCH(uint, x11Keycode);
-    QFETCH(int, index);
-    QCOMPARE(basicColourIndexOfKey(key, x11Keycode), index);
-  }
-
-  void navyOnTheHsvTab() {
-    QCOMPARE(form->modelTabs->currentIndex(), kHsv);
-    whenModal([](QWidget *modal) { QTest::keyClick(modal, Qt::Key_1); });
-    press(Qt::Key_W, Qt::ShiftModifier);
-    QCOMPARE(rowTexts(), (QStringList{"240", "255", "128"}));
-    QCOMPARE(code(), QStringLiteral("#000080"));
-  }
-
-  void clickingASwatchChoosesItsColour() {
-    selectTab(kRgb);
-    whenModal([](QWidget *modal) {
-      auto *palette = qobject_cast<PaletteWindow *>(modal);
-      QTest::mouseClick(palette->swatches[11], Qt::LeftButton); // fuchsia
-    });
-    QTest::mouseClick(form->basicColoursButton, Qt::LeftButton);
-    QTRY_COMPARE(rowTexts(), (QStringList{"255", "0", "255"}));
-    QCOMPARE(code(), QStringLiteral("#FF00FF"));
-  }
-
-  void paletteOpensOverTheMainWindowsCorner() {
-    QPoint place;
-    whenModal([&place](QWidget *modal) {
-      place = modal->pos();
-      static_cast<PaletteWindow *>(modal)->closeWithoutChoosing();
-    });
-    press(Qt::Key_W, Qt::ShiftModifier);
-    QCOMPARE(place, form->frameGeometry().topLeft());
   }
 };
 

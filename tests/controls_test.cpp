@@ -86,11 +86,11 @@ private slots:
     QFETCH(int, delta);
     QFETCH(QString, after);
     Fixture f(minimum, maximum, before);
-    QSignalSpy clicked(f.spin, &SpinArrows::clicked);
+    QSignalSpy stepped(f.spin, &SpinArrows::stepped);
     f.spin->step(delta);
     QCOMPARE(f.field->text(), after);
-    QCOMPARE(f.spin->position(), after.toInt());
-    QCOMPARE(clicked.count(), 1);
+    QCOMPARE(f.spin->value(), after.toInt());
+    QCOMPARE(stepped.count(), 1);
   }
 
   // The held number follows the field only while it reads a plain decimal in range.
@@ -113,24 +113,24 @@ private slots:
     QFETCH(int, held);
     Fixture f(0, 255, QStringLiteral("42"));
     f.field->setText(typed);
-    QCOMPARE(f.spin->position(), held);
+    QCOMPARE(f.spin->value(), held);
     QCOMPARE(f.field->text(), typed); // the field holds any text
   }
 
   void spinWritesTheFieldOnlyForANewNumber() {
     Fixture f(0, 255, QStringLiteral("007"));
-    f.spin->setPosition(7);
+    f.spin->setValue(7);
     QCOMPARE(f.field->text(), QStringLiteral("007"));
-    f.spin->setPosition(8);
+    f.spin->setValue(8);
     QCOMPARE(f.field->text(), QStringLiteral("8"));
-    f.spin->setPosition(999); // limited to the range
+    f.spin->setValue(999); // limited to the range
     QCOMPARE(f.field->text(), QStringLiteral("255"));
   }
 
   void spinRangeChangeKeepsTheHeldNumber() {
     Fixture f(0, 359, QStringLiteral("300"));
     f.spin->setMaximum(255);
-    QCOMPARE(f.spin->position(), 300);
+    QCOMPARE(f.spin->value(), 300);
     QCOMPARE(f.field->text(), QStringLiteral("300"));
   }
 

@@ -8,6 +8,7 @@
 #include "spin_arrows.h"
 #include "tab_frame.h"
 #include "window_driver.h"
+#include "window_parts.h"
 
 #include <QLabel>
 #include <QMessageBox>
@@ -26,92 +27,93 @@
 
 using pigmora::ColourModel;
 
+using testing_support::PartsOf;
+
 namespace {
 
 constexpr int kHsv = 0, kRgb = 1, kHsl = 2, kCmy = 3, kYcc = 4;
 
 using testing_support::ErrorBox;
 using testing_support::Focused;
-QWidget *focused() { return Focused(); }
 
 } // namespace
 
 class MainWindowTest : public QObject {
   Q_OBJECT
 
-  std::unique_ptr<MainWindow> form;
+  std::unique_ptr<MainWindow> window;
 
-  void start(int argumentCount = 0) {
-    form = std::make_unique<MainWindow>(argumentCount);
+  void start(MainWindow::StartGamma startGamma = MainWindow::StartGamma::OnePointEight) {
+    window = std::make_unique<MainWindow>(startGamma);
     activate();
   }
 
   void activate() {
-    QVERIFY(testing_support::Activate(form.get()));
-    QTRY_COMPARE(QApplication::activeWindow(), form.get());
+    QVERIFY(testing_support::Activate(window.get()));
+    QTRY_COMPARE(QApplication::activeWindow(), window.get());
   }
 
-  QStringList rowTexts() const { return testing_support::RowTexts(*form); }
-  QString code() const { return testing_support::Code(*form); }
-  void selectTab(int index) { testing_support::SelectTab(*form, index); }
+  QStringList rowTexts() const { return testing_support::RowTexts(*window); }
+  QString code() const { return testing_support::Code(*window); }
+  void selectTab(int index) { testing_support::SelectTab(*window, index); }
   // Clicks into the field, selects its text and types over it, as a user does.
   void typeInto(QLineEdit *field, const QString &text) {
     testing_support::TypeInto(field, text);
   }
 
-  void leaveWithTab() { QTest::keyClick(focused(), Qt::Key_Tab); }
+  void leaveWithTab() { QTest::keyClick(Focused(), Qt::Key_Tab); }
 
   // The error box runs its own event loop, so it is read and closed from a timer armed
   // before the action that brings it up.
   void closeNextErrorBox(ErrorBox &seen) {
-    testing_support::CloseNextErrorBox(form.get(), seen);
+    testing_support::CloseNextErrorBox(window.get(), seen);
   }
 
   QToolButton *arrow(SpinArrows *spin, bool up) { return testing_support::Arrow(spin, up); }
 
   QColor paintedPreview() {
-    return form->preview->grab().toImage().pixelColor(1, 1); // outside the six cells
+    return PartsOf(*window).preview->grab().toImage().pixelColor(1, 1); // outside the six cells
   }
 
 private slots:
-  void cleanup() { form.reset(); }
+  void cleanup() { window.reset(); }
 
   void startsWithBlackOnTheHsvTab() {
     start();
-    QCOMPARE(form->windowTitle(), QStringLiteral("Pigmora."));
-    QCOMPARE(form->size(), QSize(348, 232));
-    QCOMPARE(form->minimumSize(), form->maximumSize());
-    QVERIFY(!(form->windowFlags() & Qt::WindowMaximizeButtonHint));
-    QVERIFY(form->windowFlags() & Qt::WindowStaysOnTopHint);
-    QCOMPARE(form->modelTabs->currentIndex(), kHsv);
+    QCOMPARE(window->windowTitle(), QStringLiteral("Pigmora."));
+    QCOMPARE(window->size(), QSize(348, 232));
+    QCOMPARE(window->minimumSize(), window->maximumSize());
+    QVERIFY(!(window->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(window->windowFlags() & Qt::WindowStaysOnTopHint);
+    QCOMPARE(PartsOf(*window).modelTabs->currentIndex(), kHsv);
     QCOMPARE(rowTexts(), (QStringList{"0", "255", "0"}));
-    QCOMPARE(form->rowSliders[1]->value(), 255);
-    QCOMPARE(form->rowArrows[1]->position(), 255);
+    QCOMPARE(PartsOf(*window).rowSliders[1]->value(), 255);
+    QCOMPARE(PartsOf(*window).rowArrows[1]->value(), 255);
     QCOMPARE(code(), QStringLiteral("#000000"));
-    QCOMPARE(form->gammaField->text(), QStringLiteral("18"));
-    QCOMPARE(form->gammaSlider->value(), 18);
-    QVERIFY(form->hueStrip->isVisible());
+    QCOMPARE(PartsOf(*window).gammaField->text(), QStringLiteral("18"));
+    QCOMPARE(PartsOf(*window).gammaSlider->value(), 18);
+    QVERIFY(PartsOf(*window).hueStrip->isVisible());
     QCOMPARE(paintedPreview(), QColor(Qt::black));
-    QVERIFY(form->onTopTimer->isActive());
-    QCOMPARE(form->onTopTimer->interval(), 2500);
-    QCOMPARE(focused(), form->modelTabs->tabBar());
+    QVERIFY(PartsOf(*window).onTopTimer->isActive());
+    QCOMPARE(PartsOf(*window).onTopTimer->interval(), 2500);
+    QCOMPARE(Focused(), PartsOf(*window).modelTabs->tabBar());
   }
 
   void anyArgumentStartsAtGammaTwoPointTwo() {
-    start(1);
-    QCOMPARE(form->gammaField->text(), QStringLiteral("22"));
-    QCOMPARE(form->gammaArrows->position(), 22);
-    form->setColour(12, 34, 200);
+    start(MainWindow::StartGamma::TwoPointTwo);
+    QCOMPARE(PartsOf(*window).gammaField->text(), QStringLiteral("22"));
+    QCOMPARE(PartsOf(*window).gammaArrows->value(), 22);
+    window->setColour(12, 34, 200);
     QCOMPARE(code(), QStringLiteral("#0C22C8"));
     QTRY_COMPARE(paintedPreview(), QColor(12, 34, 200));
   }
 
   void previewPaintsTheGammaAdjustedColour() {
     start();
-    form->setColour(64, 128, 192);
+    window->setColour(64, 128, 192);
     QTRY_COMPARE(paintedPreview(), QColor(82, 145, 202)); // gamma 1.8
-    typeInto(form->gammaField, "22");
-    QCOMPARE(form->gammaSlider->value(), 22);
+    typeInto(PartsOf(*window).gammaField, "22");
+    QCOMPARE(PartsOf(*window).gammaSlider->value(), 22);
     QTRY_COMPARE(paintedPreview(), QColor(64, 128, 192));
     QCOMPARE(code(), QStringLiteral("#4080C0")); // the code never carries the gamma
   }
@@ -167,8 +169,8 @@ private slots:
     start();
     if (tab != kHsv)
       selectTab(tab);
-    QLineEdit *field =
-        row < 3 ? static_cast<QLineEdit *>(form->rowFields[row]) : form->gammaField;
+    QLineEdit *field = row < 3 ? static_cast<QLineEdit *>(PartsOf(*window).rowFields[row])
+                               : PartsOf(*window).gammaField;
     typeInto(field, typed);
     ErrorBox box;
     closeNextErrorBox(box);
@@ -185,11 +187,11 @@ private slots:
     }
     QCOMPARE(field->text(), shown);
     if (row < 3) {
-      QCOMPARE(form->rowArrows[row]->position(), component);
-      QCOMPARE(form->rowSliders[row]->value(), component);
-      QCOMPARE(form->colourState().TripleOf(static_cast<ColourModel>(tab))[row], component);
+      QCOMPARE(PartsOf(*window).rowArrows[row]->value(), component);
+      QCOMPARE(PartsOf(*window).rowSliders[row]->value(), component);
+      QCOMPARE(window->colourState().TripleOf(static_cast<ColourModel>(tab))[row], component);
     } else {
-      QCOMPARE(form->gammaSlider->value(), component);
+      QCOMPARE(PartsOf(*window).gammaSlider->value(), component);
     }
   }
 
@@ -204,9 +206,9 @@ private slots:
   void errorBoxQuotesTheTextAsTyped() {
     QFETCH(QString, typed);
     start();
-    typeInto(form->rowFields[1], typed);
+    typeInto(PartsOf(*window).rowFields[1], typed);
     QString shown;
-    auto *poll = new QTimer(form.get());
+    auto *poll = new QTimer(window.get());
     poll->setInterval(5);
     connect(poll, &QTimer::timeout, poll, [poll, &shown] {
       auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
@@ -235,24 +237,24 @@ private slots:
   // range, and leaving the field settles it at the maximum.
   void typingFollowsEachDigit() {
     start();
-    form->setColour(255, 0, 0); // HSV (0, 255, 255)
-    typeInto(form->rowFields[0], "9");
-    QCOMPARE(form->colourState().Hsv[0], 9);
-    QTest::keyClick(focused(), Qt::Key_9);
-    QCOMPARE(form->colourState().Hsv[0], 99);
-    QCOMPARE(form->rowSliders[0]->value(), 99);
-    QTest::keyClick(focused(), Qt::Key_9);
-    QCOMPARE(form->rowFields[0]->text(), QStringLiteral("999"));
-    QCOMPARE(form->colourState().Hsv[0], 99);
+    window->setColour(255, 0, 0); // HSV (0, 255, 255)
+    typeInto(PartsOf(*window).rowFields[0], "9");
+    QCOMPARE(window->colourState().Hsv[0], 9);
+    QTest::keyClick(Focused(), Qt::Key_9);
+    QCOMPARE(window->colourState().Hsv[0], 99);
+    QCOMPARE(PartsOf(*window).rowSliders[0]->value(), 99);
+    QTest::keyClick(Focused(), Qt::Key_9);
+    QCOMPARE(PartsOf(*window).rowFields[0]->text(), QStringLiteral("999"));
+    QCOMPARE(window->colourState().Hsv[0], 99);
     leaveWithTab();
-    QCOMPARE(form->rowFields[0]->text(), QStringLiteral("359"));
-    QCOMPARE(form->colourState().Hsv[0], 359);
+    QCOMPARE(PartsOf(*window).rowFields[0]->text(), QStringLiteral("359"));
+    QCOMPARE(window->colourState().Hsv[0], 359);
     QCOMPARE(code(), QStringLiteral("#FF0005"));
   }
 
   void leavingByDeactivationChecksNothing() {
     start();
-    typeInto(form->rowFields[1], "FF");
+    typeInto(PartsOf(*window).rowFields[1], "FF");
     ErrorBox box;
     closeNextErrorBox(box);
     QWidget other;
@@ -261,7 +263,7 @@ private slots:
     QVERIFY(QTest::qWaitForWindowActive(&other));
     QTest::qWait(20);
     QVERIFY2(box.title.isEmpty(), "no error box on deactivation");
-    QCOMPARE(form->rowFields[1]->text(), QStringLiteral("FF"));
+    QCOMPARE(PartsOf(*window).rowFields[1]->text(), QStringLiteral("FF"));
   }
 
   void arrowsWrapAroundTheRange_data() {
@@ -291,42 +293,42 @@ private slots:
     start();
     if (tab != kHsv)
       selectTab(tab);
-    typeInto(form->rowFields[row], before);
-    QToolButton *button = arrow(form->rowArrows[row], up);
+    typeInto(PartsOf(*window).rowFields[row], before);
+    QToolButton *button = arrow(PartsOf(*window).rowArrows[row], up);
     QVERIFY(button);
-    QSignalSpy applied(form.get(), &MainWindow::rowsApplied);
+    const auto applied = MainWindowTestAccess::watchRowsApplied(window.get());
     QTest::mouseClick(button, Qt::LeftButton);
-    QCOMPARE(form->rowFields[row]->text(), after);
-    QCOMPARE(form->rowSliders[row]->value(), after.toInt());
-    QCOMPARE(form->colourState().TripleOf(static_cast<ColourModel>(tab))[row], after.toInt());
-    QVERIFY(!applied.isEmpty());
+    QCOMPARE(PartsOf(*window).rowFields[row]->text(), after);
+    QCOMPARE(PartsOf(*window).rowSliders[row]->value(), after.toInt());
+    QCOMPARE(window->colourState().TripleOf(static_cast<ColourModel>(tab))[row], after.toInt());
+    QVERIFY(!applied->isEmpty());
 
     // The Up and Down keys in the field step the same way, and back.
-    QCOMPARE(focused(), form->rowFields[row]);
-    QTest::keyClick(focused(), up ? Qt::Key_Down : Qt::Key_Up);
-    QCOMPARE(form->rowFields[row]->text(), before);
+    QCOMPARE(Focused(), PartsOf(*window).rowFields[row]);
+    QTest::keyClick(Focused(), up ? Qt::Key_Down : Qt::Key_Up);
+    QCOMPARE(PartsOf(*window).rowFields[row]->text(), before);
   }
 
   void heldArrowRepeatsOneStepAtATime() {
     start();
-    QToolButton *button = arrow(form->rowArrows[2], true);
+    QToolButton *button = arrow(PartsOf(*window).rowArrows[2], true);
     QTest::mousePress(button, Qt::LeftButton);
     QTest::qWait(button->autoRepeatDelay() + 5 * button->autoRepeatInterval());
     QTest::mouseRelease(button, Qt::LeftButton);
-    const int reached = form->rowArrows[2]->position();
+    const int reached = PartsOf(*window).rowArrows[2]->value();
     QVERIFY2(reached >= 3, qPrintable(QString::number(reached)));
-    QCOMPARE(form->rowFields[2]->text(), QString::number(reached));
-    QCOMPARE(form->colourState().Hsv[2], reached);
+    QCOMPARE(PartsOf(*window).rowFields[2]->text(), QString::number(reached));
+    QCOMPARE(window->colourState().Hsv[2], reached);
   }
 
   void gammaArrowsWrapBetweenTenAndTwentyTwo() {
     start();
-    typeInto(form->gammaField, "22");
-    QTest::keyClick(focused(), Qt::Key_Up);
-    QCOMPARE(form->gammaField->text(), QStringLiteral("10"));
-    QCOMPARE(form->gammaSlider->value(), 10);
-    QTest::keyClick(focused(), Qt::Key_Down);
-    QCOMPARE(form->gammaSlider->value(), 22);
+    typeInto(PartsOf(*window).gammaField, "22");
+    QTest::keyClick(Focused(), Qt::Key_Up);
+    QCOMPARE(PartsOf(*window).gammaField->text(), QStringLiteral("10"));
+    QCOMPARE(PartsOf(*window).gammaSlider->value(), 10);
+    QTest::keyClick(Focused(), Qt::Key_Down);
+    QCOMPARE(PartsOf(*window).gammaSlider->value(), 22);
   }
 
   void tabsShowTheirModelsRows_data() {
@@ -359,17 +361,17 @@ private slots:
     selectTab(tab == kRgb ? kHsv : kRgb); // arrive from another tab
     selectTab(tab);
     for (int k = 0; k < 3; ++k) {
-      QCOMPARE(form->rowCaptions[k]->text(), captions[k]);
-      for (QWidget *w : {static_cast<QWidget *>(form->rowCaptions[k]),
-                         static_cast<QWidget *>(form->rowSliders[k]),
-                         static_cast<QWidget *>(form->rowFields[k]),
-                         static_cast<QWidget *>(form->rowArrows[k])})
+      QCOMPARE(PartsOf(*window).rowCaptions[k]->text(), captions[k]);
+      for (QWidget *w : {static_cast<QWidget *>(PartsOf(*window).rowCaptions[k]),
+                         static_cast<QWidget *>(PartsOf(*window).rowSliders[k]),
+                         static_cast<QWidget *>(PartsOf(*window).rowFields[k]),
+                         static_cast<QWidget *>(PartsOf(*window).rowArrows[k])})
         QCOMPARE(w->toolTip(), hints[k]);
     }
-    QCOMPARE(form->rowSliders[0]->maximum(), firstMaximum);
-    QCOMPARE(form->rowArrows[0]->maximum(), firstMaximum);
-    QCOMPARE(form->rowSliders[1]->maximum(), 255);
-    QCOMPARE(form->hueStrip->isVisible(), hueStrip);
+    QCOMPARE(PartsOf(*window).rowSliders[0]->maximum(), firstMaximum);
+    QCOMPARE(PartsOf(*window).rowArrows[0]->maximum(), firstMaximum);
+    QCOMPARE(PartsOf(*window).rowSliders[1]->maximum(), 255);
+    QCOMPARE(PartsOf(*window).hueStrip->isVisible(), hueStrip);
   }
 
   void switchingTabsKeepsTheColour_data() {
@@ -398,13 +400,13 @@ private slots:
 
     start();
     for (int k = 0; k < 3; ++k)
-      typeInto(form->rowFields[k], QString::number(hsvIn[k]));
+      typeInto(PartsOf(*window).rowFields[k], QString::number(hsvIn[k]));
     QCOMPARE(this->code(), code);
-    QSignalSpy applied(form.get(), &MainWindow::rowsApplied);
+    const auto applied = MainWindowTestAccess::watchRowsApplied(window.get());
     selectTab(tab);
     QCOMPARE(rowTexts(), rows);
     QCOMPARE(this->code(), code);
-    QVERIFY2(applied.isEmpty(), "a tab switch never applies the rows");
+    QVERIFY2(applied->isEmpty(), "a tab switch never applies the rows");
     selectTab(kHsv);
     QCOMPARE(this->code(), code);
   }
@@ -420,14 +422,14 @@ private slots:
   // The HSL rows produce their own model's colour: L 128 is pure red, 127 is (253, 0, 0).
   void hslRowsProduceTheirOwnColour() {
     start();
-    form->setColour(255, 0, 0);
+    window->setColour(255, 0, 0);
     selectTab(kHsl);
     QCOMPARE(rowTexts(), (QStringList{"0", "255", "127"}));
     QCOMPARE(code(), QStringLiteral("#FF0000"));
-    typeInto(form->rowFields[2], "128");
+    typeInto(PartsOf(*window).rowFields[2], "128");
     QCOMPARE(code(), QStringLiteral("#FF0000"));
-    QTest::keyClick(focused(), Qt::Key_Down);
-    QCOMPARE(form->rowFields[2]->text(), QStringLiteral("127"));
+    QTest::keyClick(Focused(), Qt::Key_Down);
+    QCOMPARE(PartsOf(*window).rowFields[2]->text(), QStringLiteral("127"));
     QCOMPARE(code(), QStringLiteral("#FD0000"));
   }
 
@@ -445,25 +447,25 @@ private slots:
     QFETCH(int, tab);
     QFETCH(QString, code);
     start();
-    form->setColour(255, 0, 0);
+    window->setColour(255, 0, 0);
     selectTab(tab);
     QCOMPARE(this->code(), QStringLiteral("#FF0000"));
-    typeInto(form->rowFields[1], "q");
+    typeInto(PartsOf(*window).rowFields[1], "q");
     QCOMPARE(this->code(), code);
   }
 
   void sliderStepAppliesTwiceAndPaintsOnce() {
     start();
-    QSlider *slider = form->rowSliders[2];
+    QSlider *slider = PartsOf(*window).rowSliders[2];
     QTest::mouseClick(slider, Qt::LeftButton, {}, QPoint(2, slider->height() / 2));
     slider->setFocus(Qt::MouseFocusReason);
     QTest::qWait(50); // let the first paints settle
-    QSignalSpy applied(form.get(), &MainWindow::rowsApplied);
-    QSignalSpy painted(form->preview, &PreviewPanel::painted);
-    QTest::keyClick(focused(), Qt::Key_Right);
+    const auto applied = MainWindowTestAccess::watchRowsApplied(window.get());
+    QSignalSpy painted(PartsOf(*window).preview, &PreviewPanel::painted);
+    QTest::keyClick(Focused(), Qt::Key_Right);
     QCOMPARE(slider->value(), 1);
-    QCOMPARE(applied.count(), 2);
-    QCOMPARE(form->rowFields[2]->text(), QStringLiteral("1"));
+    QCOMPARE(applied->count(), 2);
+    QCOMPARE(PartsOf(*window).rowFields[2]->text(), QStringLiteral("1"));
     QTRY_COMPARE(painted.count(), 1);
     QTest::qWait(50);
     QCOMPARE(painted.count(), 1);
@@ -471,27 +473,29 @@ private slots:
 
   void programWritesNeverApplyTheRows() {
     start();
-    QSignalSpy applied(form.get(), &MainWindow::rowsApplied);
-    form->setColour(200, 100, 50);
+    const auto applied = MainWindowTestAccess::watchRowsApplied(window.get());
+    window->setColour(200, 100, 50);
     QCOMPARE(rowTexts(), (QStringList{"20", "191", "200"}));
     QCOMPARE(code(), QStringLiteral("#C86432"));
-    QCOMPARE(applied.count(), 0);
-    QVERIFY(!form->isUpdating());
+    QCOMPARE(applied->count(), 0);
+    QVERIFY(!MainWindowTestAccess::isUpdating(*window));
   }
 
   void tabKeyVisitsTheControlsInOrder() {
     start();
-    form->modelTabs->tabBar()->setFocus(Qt::TabFocusReason);
+    PartsOf(*window).modelTabs->tabBar()->setFocus(Qt::TabFocusReason);
     const QList<QWidget *> order{
-        form->rowFields[0], form->rowFields[1], form->rowFields[2],
-        form->gammaField,   form->sampleButton, form->basicColoursButton,
-        form->randomButton, form->copyButton,   form->modelTabs->tabBar()};
+        PartsOf(*window).rowFields[0],       PartsOf(*window).rowFields[1],
+        PartsOf(*window).rowFields[2],       PartsOf(*window).gammaField,
+        PartsOf(*window).sampleButton,       PartsOf(*window).basicColoursButton,
+        PartsOf(*window).randomButton,       PartsOf(*window).copyButton,
+        PartsOf(*window).modelTabs->tabBar()};
     for (QWidget *expected : order) {
-      QTest::keyClick(focused(), Qt::Key_Tab);
-      QCOMPARE(focused(), expected);
+      QTest::keyClick(Focused(), Qt::Key_Tab);
+      QCOMPARE(Focused(), expected);
     }
-    QTest::keyClick(focused(), Qt::Key_Backtab, Qt::ShiftModifier);
-    QCOMPARE(focused(), form->copyButton);
+    QTest::keyClick(Focused(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(Focused(), PartsOf(*window).copyButton);
   }
 
   // Another program's window is checked on a real X server; here the other window is one
@@ -503,8 +507,8 @@ private slots:
     other.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&other));
     QTRY_COMPARE(QApplication::activeWindow(), &other);
-    form->keepOnTop();
-    QTRY_COMPARE(QApplication::activeWindow(), form.get());
+    window->keepOnTop();
+    QTRY_COMPARE(QApplication::activeWindow(), window.get());
   }
 
   // A click on a tab or on a spin arrow takes the keyboard focus, so the field being edited
@@ -542,19 +546,19 @@ private slots:
     QFETCH(QString, error);
 
     start();
-    typeInto(form->rowFields[1], "255");
-    typeInto(form->rowFields[2], "255");
-    typeInto(form->rowFields[0], typed);
+    typeInto(PartsOf(*window).rowFields[1], "255");
+    typeInto(PartsOf(*window).rowFields[2], "255");
+    typeInto(PartsOf(*window).rowFields[0], typed);
     ErrorBox box;
     closeNextErrorBox(box);
     if (click == "RGB tab") {
-      QTabBar *bar = form->modelTabs->tabBar();
+      QTabBar *bar = PartsOf(*window).modelTabs->tabBar();
       QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(kRgb).center());
       QCOMPARE(bar->currentIndex(), kRgb);
-      QCOMPARE(focused(), bar);
+      QCOMPARE(Focused(), bar);
     } else {
-      QTest::mouseClick(arrow(form->rowArrows[2], false), Qt::LeftButton);
-      QCOMPARE(focused(), form->rowFields[2]);
+      QTest::mouseClick(arrow(PartsOf(*window).rowArrows[2], false), Qt::LeftButton);
+      QCOMPARE(Focused(), PartsOf(*window).rowFields[2]);
     }
     if (error.isEmpty()) {
       QTest::qWait(20);
@@ -563,13 +567,13 @@ private slots:
       QTRY_COMPARE(box.text, error);
     }
     QCOMPARE(rowTexts(), rows);
-    QCOMPARE(form->codeField->text(), code);
+    QCOMPARE(PartsOf(*window).codeField->text(), code);
 
     if (click == "V down") { // the keyboard now steps V, not the hue
       activate();
-      QTest::keyClick(focused(), Qt::Key_Up);
-      QCOMPARE(form->rowFields[2]->text(), QStringLiteral("255"));
-      QCOMPARE(form->rowFields[0]->text(), rows[0]);
+      QTest::keyClick(Focused(), Qt::Key_Up);
+      QCOMPARE(PartsOf(*window).rowFields[2]->text(), QStringLiteral("255"));
+      QCOMPARE(PartsOf(*window).rowFields[0]->text(), rows[0]);
     }
   }
 
@@ -589,18 +593,18 @@ private slots:
     start();
     if (tab != kHsv)
       selectTab(tab);
-    typeInto(form->rowFields[row], "0");
+    typeInto(PartsOf(*window).rowFields[row], "0");
     leaveWithTab();
-    QLabel *caption = form->rowCaptions[row];
-    QSlider *slider = form->rowSliders[row];
+    QLabel *caption = PartsOf(*window).rowCaptions[row];
+    QSlider *slider = PartsOf(*window).rowSliders[row];
     QVERIFY(caption->isVisible());
     const QRect overlap = caption->geometry() & slider->geometry();
     QVERIFY2(!overlap.isEmpty(), "the caption lies over the slider's left end");
     // Through the window, as the window system delivers a press.
-    const QPoint at = form->modelTabs->mapTo(form.get(), overlap.center());
-    QTest::mousePress(form->windowHandle(), Qt::LeftButton, {}, at);
+    const QPoint at = PartsOf(*window).modelTabs->mapTo(window.get(), overlap.center());
+    QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, at);
     QVERIFY(slider->isSliderDown());
-    QTest::mouseRelease(form->windowHandle(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, at);
     QVERIFY(!slider->isSliderDown());
   }
 
@@ -628,14 +632,14 @@ private slots:
     start();
     if (tab != kHsv)
       selectTab(tab);
-    QLabel *caption = form->rowCaptions[row];
-    const QRect overlap = caption->geometry() & form->rowSliders[row]->geometry();
+    QLabel *caption = PartsOf(*window).rowCaptions[row];
+    const QRect overlap = caption->geometry() & PartsOf(*window).rowSliders[row]->geometry();
     const QRect beside = caption->geometry().adjusted(0, 0, -caption->width() / 2, 0);
     QVERIFY(overTheSlider ? !overlap.isEmpty()
-                          : !beside.intersects(form->rowSliders[row]->geometry()));
-    const QPoint at =
-        form->modelTabs->mapTo(form.get(), (overTheSlider ? overlap : beside).center());
-    QTest::mouseMove(form->windowHandle(), at);
+                          : !beside.intersects(PartsOf(*window).rowSliders[row]->geometry()));
+    const QPoint at = PartsOf(*window).modelTabs->mapTo(
+        window.get(), (overTheSlider ? overlap : beside).center());
+    QTest::mouseMove(window->windowHandle(), at);
     QTRY_VERIFY(QToolTip::isVisible());
     QCOMPARE(QToolTip::text(), hint);
     QToolTip::hideText();
@@ -645,8 +649,8 @@ private slots:
   void wheelOverTheTabsDoesNothing() {
     start();
     selectTab(kHsl);
-    const pigmora::Triple before = form->colourState().Rgb;
-    QTabBar *bar = form->modelTabs->tabBar();
+    const pigmora::Triple before = window->colourState().Rgb;
+    QTabBar *bar = PartsOf(*window).modelTabs->tabBar();
     QSignalSpy switched(bar, &QTabBar::currentChanged);
     for (int delta : {120, -120, -120}) {
       const QPoint at = bar->tabRect(kHsl).center();
@@ -656,15 +660,15 @@ private slots:
     }
     QCOMPARE(switched.count(), 0);
     QCOMPARE(bar->currentIndex(), kHsl);
-    QCOMPARE(form->colourState().Rgb, before);
+    QCOMPARE(window->colourState().Rgb, before);
   }
 
   void hintsOfControlsWithoutTheirOwnComeFromTheParent() {
     start();
-    QCOMPARE(form->preview->toolTip(), QStringLiteral("表示例"));
-    QCOMPARE(form->codeField->toolTip(), QStringLiteral("HTML での記述"));
-    QCOMPARE(form->gammaSlider->toolTip(), QStringLiteral("γ補正値"));
-    QVERIFY(form->sampleButton->toolTip().isEmpty());
+    QCOMPARE(PartsOf(*window).preview->toolTip(), QStringLiteral("表示例"));
+    QCOMPARE(PartsOf(*window).codeField->toolTip(), QStringLiteral("HTML での記述"));
+    QCOMPARE(PartsOf(*window).gammaSlider->toolTip(), QStringLiteral("γ補正値"));
+    QVERIFY(PartsOf(*window).sampleButton->toolTip().isEmpty());
   }
 };
 

@@ -33,17 +33,17 @@ class Gamma_ : public testing::TestWithParam<GammaCase> {};
 
 TEST_P(Gamma_, AdjustsEachComponentAlike) {
   const GammaCase &g = GetParam();
-  const std::uint32_t v = PreviewColour(g.c, g.c, g.c, g.p);
-  EXPECT_EQ(RedOf(v), g.adjusted);
-  EXPECT_EQ(GreenOf(v), g.adjusted);
-  EXPECT_EQ(BlueOf(v), g.adjusted);
+  const Triple v = PreviewColour(g.c, g.c, g.c, g.p);
+  EXPECT_EQ(v[0], g.adjusted);
+  EXPECT_EQ(v[1], g.adjusted);
+  EXPECT_EQ(v[2], g.adjusted);
 }
 
 INSTANTIATE_TEST_SUITE_P(Vectors, Gamma_, testing::ValuesIn(kGammaCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
-TEST(PreviewColour, PacksRedLowGreenNextBlueThirdAndTheMarkerOnTop) {
-  EXPECT_EQ(PreviewColour(12, 34, 56, 22), 0x0238220Cu);
+TEST(PreviewColour, GivesRedGreenAndBlueInThatOrder) {
+  EXPECT_EQ(PreviewColour(12, 34, 56, 22), (Triple{12, 34, 56}));
 }
 
 TEST(GammaExponent, IsTheSettingOverTwoPointTwo) {
@@ -55,27 +55,25 @@ TEST(GammaExponent, IsTheSettingOverTwoPointTwo) {
 
 // The guarantees of the rule for every setting and component: black and full components
 // stay, 2.2 changes nothing, a lower setting never darkens, a brighter input never paints
-// darker, and each channel lands in its own byte.
+// darker, and each channel lands in its own component.
 TEST(PreviewColour, EverySettingAndComponentKeepsTheRulesGuarantees) {
   for (int p = kGammaMin; p <= kGammaMax; ++p) {
     int previous = -1;
     for (int c = 0; c < 256; ++c) {
       SCOPED_TRACE(testing::Message() << "p " << p << " c " << c);
-      const std::uint32_t v = PreviewColour(c, 0, 255, p);
-      const int adjusted = RedOf(v);
-      ASSERT_EQ(v >> 24, 0x02u);
-      ASSERT_EQ(GreenOf(v), 0);
-      ASSERT_EQ(BlueOf(v), 255);
-      ASSERT_EQ(BlueOf(PreviewColour(0, 0, c, p)), adjusted);
-      ASSERT_EQ(GreenOf(PreviewColour(0, c, 0, p)), adjusted);
+      const Triple v = PreviewColour(c, 0, 255, p);
+      const int adjusted = v[0];
+      ASSERT_EQ(v[1], 0);
+      ASSERT_EQ(v[2], 255);
+      ASSERT_EQ(PreviewColour(0, 0, c, p)[2], adjusted);
+      ASSERT_EQ(PreviewColour(0, c, 0, p)[1], adjusted);
       ASSERT_GE(adjusted, c);
       ASSERT_GE(adjusted, previous) << "monotonic in c";
       if (p == kGammaMax) {
         ASSERT_EQ(adjusted, c);
       }
       if (p > kGammaMin) {
-        ASSERT_LE(adjusted, RedOf(PreviewColour(c, 0, 0, p - 1)))
-            << "a lower setting brightens";
+        ASSERT_LE(adjusted, PreviewColour(c, 0, 0, p - 1)[0]) << "a lower setting brightens";
       }
       previous = adjusted;
     }
@@ -91,7 +89,7 @@ TEST(PreviewColour, AgreesWithAnExtendedPrecisionPower) {
       const long double e = (p / 10.0L) / 2.2L;
       const long double exact = 256.0L * std::pow(c / 256.0L, e);
       const int reference = static_cast<int>(exact);
-      const int adjusted = RedOf(PreviewColour(c, c, c, p));
+      const int adjusted = PreviewColour(c, c, c, p)[0];
       const int root = static_cast<int>(std::lround(std::sqrt(c)));
       const bool square = root * root == c;
       if (p == 11 && square && c > 0) {

@@ -9,6 +9,7 @@
 #include "sample_window.h"
 #include "screen_picker.h"
 #include "window_driver.h"
+#include "window_parts.h"
 
 #include <QCursor>
 #include <QDBusConnection>
@@ -22,10 +23,12 @@
 
 #include <memory>
 
+using testing_support::PartsOf;
+
 class ScreenPickerTest : public QObject {
   Q_OBJECT
 
-  std::unique_ptr<MainWindow> form;
+  std::unique_ptr<MainWindow> window;
   std::unique_ptr<SampleWindow> sample;
   QProcess portal;
   QString portalOutput;
@@ -33,7 +36,7 @@ class ScreenPickerTest : public QObject {
   QMessageBox::Icon boxIcon = QMessageBox::NoIcon;
   int boxes = 0;
 
-  QString code() const { return form->codeField->text(); }
+  QString code() const { return PartsOf(*window).codeField->text(); }
 
   static void press(int key, Qt::KeyboardModifiers mods) {
     QTest::keyClick(static_cast<QWidget *>(nullptr), Qt::Key(key), mods);
@@ -64,15 +67,15 @@ class ScreenPickerTest : public QObject {
   // The passing note beside the pointer, if it is shown.
   static QWidget *shownNote() {
     const QList<QWidget *> windows = QApplication::topLevelWidgets();
-    for (QWidget *window : windows)
-      if (window->objectName() == QLatin1String("pigmoraPassingNote") && window->isVisible())
-        return window;
+    for (QWidget *top : windows)
+      if (top->objectName() == QLatin1String("pigmoraPassingNote") && top->isVisible())
+        return top;
     return nullptr;
   }
 
   // Answers every error box as it comes up, noting what it said.
   void answerBoxes() {
-    auto *poll = new QTimer(form.get());
+    auto *poll = new QTimer(window.get());
     poll->setInterval(5);
     connect(poll, &QTimer::timeout, this, [this] {
       auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
@@ -89,9 +92,9 @@ class ScreenPickerTest : public QObject {
 
   // Presses Ctrl+P in a field and waits until the pick has ended.
   void pickFromAField() {
-    form->rowFields[1]->setFocus(Qt::OtherFocusReason);
+    PartsOf(*window).rowFields[1]->setFocus(Qt::OtherFocusReason);
     pressPick();
-    auto *picker = form->findChild<ScreenPicker *>();
+    auto *picker = window->findChild<ScreenPicker *>();
     QVERIFY(picker);
     QTRY_VERIFY_WITH_TIMEOUT(!picker->isPicking(), 10000);
   }
@@ -104,13 +107,12 @@ private slots:
   }
 
   void init() {
-    form = std::make_unique<MainWindow>();
-    sample = std::make_unique<SampleWindow>(*form);
-    form->setSampleWindow(sample.get());
-    form->endProgram = [] {};
-    QVERIFY(testing_support::Activate(form.get()));
-    QTRY_COMPARE(QApplication::activeWindow(), form.get());
-    form->setColour(200, 100, 50);
+    window = std::make_unique<MainWindow>();
+    sample = std::make_unique<SampleWindow>(*window);
+    window->setSampleWindow(sample.get());
+    QVERIFY(testing_support::Activate(window.get()));
+    QTRY_COMPARE(QApplication::activeWindow(), window.get());
+    window->setColour(200, 100, 50);
     boxes = 0;
     boxText.clear();
     portalOutput.clear();
@@ -123,7 +125,7 @@ private slots:
       portal.waitForFinished();
     }
     sample.reset();
-    form.reset();
+    window.reset();
   }
 
   void portalAnswers_data() {
@@ -174,8 +176,8 @@ private slots:
                               .arg(shown->y())
                               .arg(pointer.x())
                               .arg(pointer.y())));
-      QCOMPARE(QApplication::activeWindow(), form.get());
-      QCOMPARE(QApplication::focusWidget(), form->rowFields[1]);
+      QCOMPARE(QApplication::activeWindow(), window.get());
+      QCOMPARE(QApplication::focusWidget(), PartsOf(*window).rowFields[1]);
     }
     if (errorBox) {
       QVERIFY2(boxText.startsWith(QLatin1String("The desktop offers no colour picking.")),
@@ -188,38 +190,39 @@ private slots:
       QVERIFY2(seen[0].endsWith(QLatin1String(" pigmora1")), qPrintable(seen[0])); // the token
     }
     // As a palette choice: the code, the preview and the sample window's target.
-    const pigmora::Triple rgb = form->colourState().Rgb;
+    const pigmora::Triple rgb = window->colourState().Rgb;
     QCOMPARE(QString::fromStdString(pigmora::HexCode(rgb[0], rgb[1], rgb[2])), code);
-    QCOMPARE(form->preview->colour(), paintedColour(rgb[0], rgb[1], rgb[2], form->gamma()));
+    QCOMPARE(PartsOf(*window).preview->colour(),
+             paintedColour(rgb[0], rgb[1], rgb[2], window->gamma()));
     QCOMPARE(sample->textRgb(), rgb);
-    QVERIFY(form->onTopTimer->isActive()); // back on after the pick
+    QVERIFY(PartsOf(*window).onTopTimer->isActive()); // back on after the pick
   }
 
   // The portal is slow to reply and slower to answer: meanwhile the window paints, the
   // timer rests (stay-on-top switched off and on too), and another Ctrl+P asks nothing more.
   void waitingLeavesTheEventLoopRunning() {
     startPortal({"--reply-delay", "1500", "--answer-delay", "1500"});
-    QSignalSpy painted(form->preview, &PreviewPanel::painted);
+    QSignalSpy painted(PartsOf(*window).preview, &PreviewPanel::painted);
     pressPick();
-    QVERIFY(!form->onTopTimer->isActive());
-    form->preview->update();
+    QVERIFY(!PartsOf(*window).onTopTimer->isActive());
+    PartsOf(*window).preview->update();
     QTRY_VERIFY(painted.count() > 0);
     QVERIFY2(!portalSaid("replied"), "painted only after the portal's reply");
 
     QTRY_VERIFY_WITH_TIMEOUT(portalSaid("replied"), 10000);
     painted.clear();
-    form->preview->update();
+    PartsOf(*window).preview->update();
     QTRY_VERIFY(painted.count() > 0);
     pressPick();
     press(Qt::Key_T, Qt::ControlModifier); // stay-on-top off and on again: still waiting
     press(Qt::Key_T, Qt::ControlModifier);
-    QVERIFY(form->onTop());
-    QVERIFY(!form->onTopTimer->isActive());
+    QVERIFY(window->onTop());
+    QVERIFY(!PartsOf(*window).onTopTimer->isActive());
     QVERIFY2(!portalSaid("answered"), "painted only after the portal's answer");
     QCOMPARE(code(), QStringLiteral("#C86432"));
 
     QTRY_COMPARE_WITH_TIMEOUT(code(), QStringLiteral("#336699"), 10000);
-    QTRY_VERIFY(form->onTopTimer->isActive());
+    QTRY_VERIFY(PartsOf(*window).onTopTimer->isActive());
     QCOMPARE(calls().size(), 1);
     QCOMPARE(boxes, 0);
 
@@ -248,30 +251,30 @@ private slots:
       QVERIFY2(note->isVisible(), "shown long enough to be read");
       QTRY_VERIFY_WITH_TIMEOUT(!note->isVisible(), 8000);
     } else if (input == QLatin1String("key")) {
-      QTest::keyClick(form->rowFields[1], Qt::Key_Right);
+      QTest::keyClick(PartsOf(*window).rowFields[1], Qt::Key_Right);
       QVERIFY(!note->isVisible());
     } else if (input == QLatin1String("click")) {
-      QTest::mouseClick(form->codeField, Qt::LeftButton);
+      QTest::mouseClick(PartsOf(*window).codeField, Qt::LeftButton);
       QVERIFY(!note->isVisible());
     } else {
       pressPick();
       QTRY_COMPARE(calls().size(), 2);
       QVERIFY(!note->isVisible());
-      auto *picker = form->findChild<ScreenPicker *>();
+      auto *picker = window->findChild<ScreenPicker *>();
       QTRY_VERIFY_WITH_TIMEOUT(!picker->isPicking(), 10000);
       QVERIFY(shownNote()); // the second pick ended as the first did
     }
     QCOMPARE(boxes, 0);
-    QTRY_VERIFY(form->onTopTimer->isActive());
+    QTRY_VERIFY(PartsOf(*window).onTopTimer->isActive());
   }
 
   void timerStaysOffAfterAPickWhenNotOnTop() {
     startPortal({"--response", "1"});
     press(Qt::Key_T, Qt::ControlModifier);
-    QVERIFY(!form->onTop());
+    QVERIFY(!window->onTop());
     pickFromAField();
     QCOMPARE(calls().size(), 1);
-    QVERIFY(!form->onTopTimer->isActive());
+    QVERIFY(!PartsOf(*window).onTopTimer->isActive());
   }
 };
 

@@ -19,6 +19,7 @@
 
 #include "invariants.h"
 #include "window_driver.h"
+#include "window_parts.h"
 
 #include <QClipboard>
 #include <QGroupBox>
@@ -52,7 +53,9 @@
 #include <thread>
 #include <vector>
 
+using testing_support::Focused;
 using testing_support::Hex;
+using testing_support::PartsOf;
 using testing_support::Shown;
 
 namespace {
@@ -69,8 +72,6 @@ quint32 EnvNumber(const char *name, quint32 fallback) {
   return ok ? value : fallback;
 }
 
-QWidget *focused() { return QApplication::focusWidget(); }
-
 QtMessageHandler testlibHandler = nullptr;
 
 // The offscreen platform cannot raise or size windows and says so at every try; text in a
@@ -81,7 +82,7 @@ void QuietHandler(QtMsgType type, const QMessageLogContext &context, const QStri
     testlibHandler(type, context, message);
 }
 
-// Pieces of typed, pasted and composed text: numbers in every accepted form and near the
+// Pieces of typed, pasted and composed text: numbers in every accepted window and near the
 // limits, signs and prefixes alone, letters, blanks, and text from outside ASCII.
 const char *const kPieces[] = {
     "0",           "1",       "7",      "9",      "12",         "18",         "22",
@@ -236,7 +237,7 @@ private:
 class SoakTest : public QObject {
   Q_OBJECT
 
-  std::unique_ptr<MainWindow> form;
+  std::unique_ptr<MainWindow> window;
   std::unique_ptr<SampleWindow> sample;
   int terminated = 0;
   quint32 seed = kDefaultSeed;
@@ -280,30 +281,30 @@ class SoakTest : public QObject {
   // a modal window closes, where a user would click the window first. A window manager
   // hands the keyboard of a window blocked by a modal one to the modal one, and so does
   // the X11 platform plugin; offscreen, the test does it.
-  void activate(QWidget *window) {
-    if (QWidget *modal = QApplication::activeModalWidget(); modal && modal != window)
-      window = modal;
-    if (window->isVisible() && !testing_support::Activate(window, 1000))
+  void activate(QWidget *top) {
+    if (QWidget *modal = QApplication::activeModalWidget(); modal && modal != top)
+      top = modal;
+    if (top->isVisible() && !testing_support::Activate(top, 1000))
       ++tally["offscreen activation refused"];
   }
 
   // The window that takes the keyboard: a modal one over the others, else the active one.
   QWidget *keyboardWindow() {
-    QWidget *window = QApplication::activeModalWidget();
-    if (!window)
-      window = QApplication::activeWindow();
-    if (!window || !window->isVisible())
-      window = form.get();
-    activate(window);
-    return QApplication::activeModalWidget() ? QApplication::activeModalWidget() : window;
+    QWidget *top = QApplication::activeModalWidget();
+    if (!top)
+      top = QApplication::activeWindow();
+    if (!top || !top->isVisible())
+      top = window.get();
+    activate(top);
+    return QApplication::activeModalWidget() ? QApplication::activeModalWidget() : top;
   }
 
   void key(int k, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString &text = {}) {
     QWidget *target = nullptr; // the focused widget of the window with the keyboard
     if (!QApplication::activePopupWidget()) {
-      QWidget *window = keyboardWindow();
-      if (QGuiApplication::focusWindow() != window->windowHandle())
-        target = window->focusWidget() ? window->focusWidget() : window;
+      QWidget *top = keyboardWindow();
+      if (QGuiApplication::focusWindow() != top->windowHandle())
+        target = top->focusWidget() ? top->focusWidget() : top;
     }
     QTest::sendKeyEvent(QTest::Click, target, Qt::Key(k), text, mods);
   }
@@ -325,24 +326,27 @@ class SoakTest : public QObject {
   QPoint somewhereIn(QWidget *w) { return {dice.below(w->width()), dice.below(w->height())}; }
 
   std::vector<EditField *> fields() const {
-    return {form->rowFields[0], form->rowFields[1], form->rowFields[2], form->gammaField,
-            form->codeField};
+    return {PartsOf(*window).rowFields[0], PartsOf(*window).rowFields[1],
+            PartsOf(*window).rowFields[2], PartsOf(*window).gammaField,
+            PartsOf(*window).codeField};
   }
   QString nameOf(const EditField *field) const {
-    if (field == form->codeField)
+    if (field == PartsOf(*window).codeField)
       return QStringLiteral("the code field");
-    if (field == form->gammaField)
+    if (field == PartsOf(*window).gammaField)
       return QStringLiteral("the gamma field");
     for (int k = 0; k < 3; ++k)
-      if (field == form->rowFields[size_t(k)])
+      if (field == PartsOf(*window).rowFields[size_t(k)])
         return QStringLiteral("row field %1").arg(k + 1);
     return {};
   }
   std::vector<SpinArrows *> spins() const {
-    return {form->rowArrows[0], form->rowArrows[1], form->rowArrows[2], form->gammaArrows};
+    return {PartsOf(*window).rowArrows[0], PartsOf(*window).rowArrows[1],
+            PartsOf(*window).rowArrows[2], PartsOf(*window).gammaArrows};
   }
   std::vector<QSlider *> sliders() const {
-    return {form->rowSliders[0], form->rowSliders[1], form->rowSliders[2], form->gammaSlider};
+    return {PartsOf(*window).rowSliders[0], PartsOf(*window).rowSliders[1],
+            PartsOf(*window).rowSliders[2], PartsOf(*window).gammaSlider};
   }
 
   // --- Modal windows and menus, answered from the loop they run ---
@@ -402,9 +406,9 @@ class SoakTest : public QObject {
     const bool about = box->windowTitle() == QStringLiteral("About me.");
     if (about) {
       ++tally["about box"];
-      if (form->onTopTimer->isActive())
+      if (PartsOf(*window).onTopTimer->isActive())
         fail(QStringLiteral("the stay-on-top timer runs while the About box is open"));
-      if (box->text() != form->aboutText())
+      if (box->text() != window->aboutText())
         fail(QStringLiteral("the About box shows '%1'").arg(Shown(box->text())));
     } else {
       ++tally["error box"];
@@ -481,14 +485,14 @@ class SoakTest : public QObject {
 
   void answerPalette(QPointer<PaletteWindow> palette) {
     ++tally["palette"];
-    if (form->onTopTimer->isActive())
+    if (PartsOf(*window).onTopTimer->isActive())
       fail(QStringLiteral("the stay-on-top timer runs while the palette is open"));
     const int moves = dice.below(5);
     for (int i = 0; i < moves && palette && palette->isVisible(); ++i) {
       if (!onTopOfTheOthers(palette))
         return;
       activate(palette);
-      const QString before = form->codeField->text();
+      const QString before = PartsOf(*window).codeField->text();
       const int quiet = disturbances;
       int chose = -1; // a swatch index the move chooses
       bool closes = false;
@@ -528,7 +532,7 @@ class SoakTest : public QObject {
         note(QStringLiteral("  palette swatch %1").arg(index));
         chose = index;
         closes = true;
-        QTest::mouseClick(palette->swatches[size_t(index)], Qt::LeftButton);
+        QTest::mouseClick(PartsOf(*palette).swatches[size_t(index)], Qt::LeftButton);
         break;
       }
       case 2: // the gaps between the swatches
@@ -547,12 +551,13 @@ class SoakTest : public QObject {
       if (closed != closes)
         fail(QStringLiteral("the palette %1").arg(closed ? "closed" : "stayed open"));
       if (chose >= 0 && closed) {
-        const pigmora::Triple want{palette->basicRed[size_t(chose)],
-                                   palette->basicGreen[size_t(chose)],
-                                   palette->basicBlue[size_t(chose)]};
-        if (form->codeField->text() != Hex(want))
-          fail(QStringLiteral("swatch %1 chose %2").arg(chose).arg(form->codeField->text()));
-      } else if (form->codeField->text() != before) {
+        const QColor chosen = PaletteWindow::basicColour(chose);
+        const pigmora::Triple want{chosen.red(), chosen.green(), chosen.blue()};
+        if (PartsOf(*window).codeField->text() != Hex(want))
+          fail(QStringLiteral("swatch %1 chose %2")
+                   .arg(chose)
+                   .arg(PartsOf(*window).codeField->text()));
+      } else if (PartsOf(*window).codeField->text() != before) {
         fail(QStringLiteral("the palette changed the code without a choice"));
       }
     }
@@ -565,7 +570,7 @@ class SoakTest : public QObject {
   // --- What must hold after every action ---
 
   QString broken(bool grab) const {
-    return testing_support::BrokenInvariant(*form, sample.get(), grab);
+    return testing_support::BrokenInvariant(*window, sample.get(), grab);
   }
 
   // Lets queued work run (the error box comes up once a focus change has finished) and
@@ -595,7 +600,7 @@ class SoakTest : public QObject {
     if (dice.chance(80)) {
       click(field, Qt::LeftButton, somewhereIn(field));
     } else { // arrived at with Tab, or from a command
-      activate(form.get());
+      activate(window.get());
       field->setFocus(Qt::TabFocusReason);
     }
     if (dice.chance(60))
@@ -657,7 +662,7 @@ class SoakTest : public QObject {
   void composeText() {
     EditField *field = dice.pick(fields());
     click(field, Qt::LeftButton, somewhereIn(field));
-    QWidget *target = focused();
+    QWidget *target = Focused();
     if (!target || !target->testAttribute(Qt::WA_InputMethodEnabled))
       return;
     const QString text = dice.chance(20) ? dice.longText() : dice.text(dice.between(1, 3));
@@ -682,23 +687,24 @@ class SoakTest : public QObject {
       key(Qt::Key_Backtab, Qt::ShiftModifier);
       break;
     case 2: {
-      QTabBar *bar = form->modelTabs->tabBar();
+      QTabBar *bar = PartsOf(*window).modelTabs->tabBar();
       note(QStringLiteral("click the tab bar's empty end"));
       click(bar, Qt::LeftButton, QPoint(bar->width() - 2, bar->height() / 2));
       break;
     }
     case 3:
       note(QStringLiteral("click the code field"));
-      click(form->codeField, Qt::LeftButton, somewhereIn(form->codeField));
+      click(PartsOf(*window).codeField, Qt::LeftButton,
+            somewhereIn(PartsOf(*window).codeField));
       break;
     case 4:
       note(QStringLiteral("click the preview"));
-      click(form->preview, Qt::LeftButton, somewhereIn(form->preview));
+      click(PartsOf(*window).preview, Qt::LeftButton, somewhereIn(PartsOf(*window).preview));
       break;
     default: {
-      QWidget *w =
-          dice.pick(std::vector<QWidget *>{form->rowCaptions[0], form->gammaCaption,
-                                           form->gammaUnit, form->modelTabs, form.get()});
+      QWidget *w = dice.pick(std::vector<QWidget *>{
+          PartsOf(*window).rowCaptions[0], PartsOf(*window).gammaCaption,
+          PartsOf(*window).gammaUnit, PartsOf(*window).modelTabs, window.get()});
       note(QStringLiteral("click a label or the window"));
       click(w, Qt::LeftButton, somewhereIn(w));
       break;
@@ -724,7 +730,7 @@ class SoakTest : public QObject {
     QToolButton *button = testing_support::Arrow(spins()[size_t(which)], dice.chance(50));
     const int ms = dice.between(300, 800);
     note(QStringLiteral("hold arrow %1 %2 ms").arg(which).arg(ms));
-    activate(form.get());
+    activate(window.get());
     QTest::mousePress(button, Qt::LeftButton);
     QTest::qWait(ms);
     QTest::mouseRelease(button, Qt::LeftButton);
@@ -733,7 +739,7 @@ class SoakTest : public QObject {
   void arrowKeys() {
     EditField *field = dice.pick(fields());
     click(field, Qt::LeftButton, somewhereIn(field));
-    QWidget *target = focused();
+    QWidget *target = Focused();
     const int presses = dice.between(1, 12);
     const int k = dice.chance(50) ? Qt::Key_Up : Qt::Key_Down;
     const Qt::KeyboardModifiers mods = dice.chance(15)   ? Qt::KeypadModifier
@@ -743,9 +749,9 @@ class SoakTest : public QObject {
     if (!target || QApplication::activeModalWidget())
       return;
     // A held key: presses marked as repeats, one release.
-    for (int i = 0; i < presses && focused() == target; ++i)
+    for (int i = 0; i < presses && Focused() == target; ++i)
       QTest::simulateEvent(target, true, k, mods, {}, i > 0);
-    if (focused() == target)
+    if (Focused() == target)
       QTest::simulateEvent(target, false, k, mods, {}, false);
   }
 
@@ -767,7 +773,7 @@ class SoakTest : public QObject {
 
   void sliderDrag() {
     QSlider *slider = dice.pick(sliders());
-    activate(form.get());
+    activate(window.get());
     const QPoint from = somewhereIn(slider);
     note(QStringLiteral("drag slider %1 from %2").arg(slider->maximum()).arg(from.x()));
     QTest::mousePress(slider, Qt::LeftButton, {}, from);
@@ -778,20 +784,21 @@ class SoakTest : public QObject {
   }
 
   void wheel() {
-    QWidget *w = dice.pick(std::vector<QWidget *>{form->rowSliders[0], form->rowSliders[1],
-                                                  form->gammaSlider, form->modelTabs->tabBar(),
-                                                  form->rowFields[2], form->preview});
+    QWidget *w = dice.pick(std::vector<QWidget *>{
+        PartsOf(*window).rowSliders[0], PartsOf(*window).rowSliders[1],
+        PartsOf(*window).gammaSlider, PartsOf(*window).modelTabs->tabBar(),
+        PartsOf(*window).rowFields[2], PartsOf(*window).preview});
     const QPoint at = somewhereIn(w);
     const int delta = dice.chance(50) ? 120 : -120;
     note(QStringLiteral("wheel %1").arg(delta));
-    activate(form.get());
+    activate(window.get());
     QWheelEvent event(at, w->mapToGlobal(at), {}, QPoint(0, delta), Qt::NoButton,
                       Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(w, &event);
   }
 
   void switchTab() {
-    QTabBar *bar = form->modelTabs->tabBar();
+    QTabBar *bar = PartsOf(*window).modelTabs->tabBar();
     if (dice.chance(70)) {
       const int tab = dice.below(bar->count());
       note(QStringLiteral("click tab %1").arg(tab));
@@ -820,13 +827,13 @@ class SoakTest : public QObject {
     const auto [k, m] = dice.pick(keys);
     const auto mods = Qt::KeyboardModifiers(m);
     if (dice.chance(70))
-      activate(form.get());
+      activate(window.get());
     note(QStringLiteral("%1 in %2")
              .arg(QKeySequence(k | mods).toString(),
-                  QApplication::activeWindow() == form.get() ? "main" : "other"));
-    const bool inMain = QApplication::activeWindow() == form.get();
-    const QString codeBefore = form->codeField->text();
-    const pigmora::Triple rgbBefore = form->colourState().Rgb;
+                  QApplication::activeWindow() == window.get() ? "main" : "other"));
+    const bool inMain = QApplication::activeWindow() == window.get();
+    const QString codeBefore = PartsOf(*window).codeField->text();
+    const pigmora::Triple rgbBefore = window->colourState().Rgb;
     const int terminatedBefore = terminated;
     const int quiet = disturbances;
     key(k, mods, k == Qt::Key_S || k == Qt::Key_W ? QString(QChar(k)) : QString());
@@ -836,17 +843,18 @@ class SoakTest : public QObject {
       fail(QStringLiteral("Ctrl+C copied '%1' for %2")
                .arg(Shown(QGuiApplication::clipboard()->text()), codeBefore));
     if (k == Qt::Key_N &&
-        form->colourState().Rgb !=
+        window->colourState().Rgb !=
             pigmora::Triple{255 - rgbBefore[0], 255 - rgbBefore[1], 255 - rgbBefore[2]})
       fail(QStringLiteral("Ctrl+N turned %1 into %2")
-               .arg(Hex(rgbBefore), form->codeField->text()));
+               .arg(Hex(rgbBefore), PartsOf(*window).codeField->text()));
     if (k == Qt::Key_End && mods == Qt::NoModifier && terminated != terminatedBefore + 1)
       fail(QStringLiteral("End did not reach Exit"));
   }
 
   void pressButton() {
-    std::vector<QPushButton *> buttons = {form->copyButton, form->sampleButton,
-                                          form->basicColoursButton, form->randomButton};
+    std::vector<QPushButton *> buttons = {
+        PartsOf(*window).copyButton, PartsOf(*window).sampleButton,
+        PartsOf(*window).basicColoursButton, PartsOf(*window).randomButton};
     QPushButton *button = dice.pick(buttons);
     switch (dice.below(4)) {
     case 0:
@@ -855,8 +863,9 @@ class SoakTest : public QObject {
       click(button);
       break;
     case 2: // the bare access key, from a button or the tab bar
-      activate(form.get());
-      (dice.chance(50) ? static_cast<QWidget *>(form->sampleButton) : form->modelTabs->tabBar())
+      activate(window.get());
+      (dice.chance(50) ? static_cast<QWidget *>(PartsOf(*window).sampleButton)
+                       : PartsOf(*window).modelTabs->tabBar())
           ->setFocus(Qt::TabFocusReason);
       note(QStringLiteral("bare key of %1").arg(button->text()));
       key(QKeySequence::mnemonic(button->text())[0].key());
@@ -871,13 +880,14 @@ class SoakTest : public QObject {
   void rightClick() {
     if (dice.chance(80)) {
       QWidget *w = dice.pick(std::vector<QWidget *>{
-          form.get(), form->rowFields[0], form->gammaField, form->codeField, form->copyButton,
-          form->preview, form->rowSliders[2], form->modelTabs});
+          window.get(), PartsOf(*window).rowFields[0], PartsOf(*window).gammaField,
+          PartsOf(*window).codeField, PartsOf(*window).copyButton, PartsOf(*window).preview,
+          PartsOf(*window).rowSliders[2], PartsOf(*window).modelTabs});
       note(QStringLiteral("right click"));
       click(w, Qt::RightButton, somewhereIn(w));
     } else {
       note(QStringLiteral("menu key"));
-      activate(form.get());
+      activate(window.get());
       key(Qt::Key_Menu);
     }
   }
@@ -885,7 +895,7 @@ class SoakTest : public QObject {
   void useSample() {
     if (!sample->isVisible()) {
       note(QStringLiteral("show the sample window"));
-      activate(form.get());
+      activate(window.get());
       key(Qt::Key_S, Qt::ShiftModifier, QStringLiteral("S"));
       return;
     }
@@ -930,23 +940,24 @@ class SoakTest : public QObject {
     case 1: {
       const int item = dice.below(2);
       note(QStringLiteral("sample target %1").arg(item));
-      click(sample->targetButtons[size_t(item)]);
+      click(PartsOf(*sample).targetButtons[size_t(item)]);
       break;
     }
     case 2:
       note(QStringLiteral("sample copy button"));
-      click(sample->copyButton);
+      click(PartsOf(*sample).copyButton);
       break;
     case 3: {
-      QWidget *w = dice.pick(std::vector<QWidget *>{sample->backdrop, sample->sampleLines[3],
-                                                    sample->targetGroup});
+      QWidget *w = dice.pick(std::vector<QWidget *>{PartsOf(*sample).backdrop,
+                                                    PartsOf(*sample).sampleLines[3],
+                                                    PartsOf(*sample).targetGroup});
       note(QStringLiteral("press in the sample"));
       click(w, dice.chance(70) ? Qt::LeftButton : Qt::RightButton, somewhereIn(w));
       break;
     }
     default:
       note(QStringLiteral("close the sample"));
-      click(sample->closeButton);
+      click(PartsOf(*sample).closeButton);
       break;
     }
   }
@@ -979,7 +990,7 @@ class SoakTest : public QObject {
   void activateWindow() {
     const bool main = !sample->isVisible() || dice.chance(60);
     note(QStringLiteral("activate the %1 window").arg(main ? "main" : "sample"));
-    activate(main ? static_cast<QWidget *>(form.get()) : sample.get());
+    activate(main ? static_cast<QWidget *>(window.get()) : sample.get());
   }
 
   void runAction(const Weighted &a) {
@@ -999,16 +1010,18 @@ private slots:
   void randomUse() {
     const int actions = int(EnvNumber("PIGMORA_SOAK_ACTIONS", kDefaultActions));
     // Created as the program creates them, any command-line argument included.
-    form = std::make_unique<MainWindow>(dice.below(2));
-    sample = std::make_unique<SampleWindow>(*form);
-    form->setSampleWindow(sample.get());
-    form->endProgram = [this] { ++terminated; };
-    activate(form.get());
-    QVERIFY(QApplication::activeWindow() == form.get());
+    window =
+        std::make_unique<MainWindow>(dice.below(2) ? MainWindow::StartGamma::TwoPointTwo
+                                                   : MainWindow::StartGamma::OnePointEight);
+    sample = std::make_unique<SampleWindow>(*window);
+    window->setSampleWindow(sample.get());
+    connect(window.get(), &MainWindow::endRequested, this, [this] { ++terminated; });
+    activate(window.get());
+    QVERIFY(QApplication::activeWindow() == window.get());
 
-    for (QWidget *window :
-         {static_cast<QWidget *>(form.get()), static_cast<QWidget *>(sample.get())})
-      for (QAbstractButton *button : window->findChildren<QAbstractButton *>())
+    for (QWidget *top :
+         {static_cast<QWidget *>(window.get()), static_cast<QWidget *>(sample.get())})
+      for (QAbstractButton *button : top->findChildren<QAbstractButton *>())
         connect(button, &QAbstractButton::clicked, this, [this] { ++disturbances; });
 
     answerer = new QTimer(this);
@@ -1071,7 +1084,7 @@ private slots:
     if (answerer)
       answerer->stop();
     sample.reset();
-    form.reset();
+    window.reset();
   }
 };
 

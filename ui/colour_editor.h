@@ -6,8 +6,6 @@ class ColourEditor {
 public:
   virtual ~ColourEditor() = default;
 
-  // One component (0 red, 1 green, 2 blue, each 0..255) of the current RGB, nothing else.
-  virtual void setRgbComponent(int index, int value) = 0;
   // Makes (r, g, b) the current colour and shows it.
   virtual void setColour(int r, int g, int b) = 0;
   // The gamma setting the colours are painted under, 10..22.

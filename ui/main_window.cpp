@@ -3,6 +3,7 @@
 #include "about.h"
 #include "access_keys.h"
 #include "edit_field.h"
+#include "error_box.h"
 #include "held_keys.h"
 #include "hints.h"
 #include "hue_strip.h"
@@ -26,7 +27,6 @@
 #include <QContextMenuEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QSlider>
@@ -36,6 +36,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <utility>
 
 using pigmora::ColourModel;
 
@@ -54,22 +55,67 @@ constexpr QSize kClientSize{348, 232};
 constexpr int kTimerInterval = 2500;
 constexpr std::uint32_t kRandomSeed = 0x5EED;
 
-// Indexed by ColourModel.
+// Indexed by ColourModel. The captions are the models' symbols, the same in every language;
+// the hints go through MainWindow::tr.
 const ModelTab kModelTabs[pigmora::kModelCount] = {
-    {"HSV", {"H", "S", "V"}, {"色相", "彩度", "明度"}, true},
-    {"RGB", {"R", "G", "B"}, {"赤", "緑", "青"}, false},
-    {"HSL", {"H", "S", "L"}, {"色相", "彩度", "輝度"}, true},
-    {"CMY", {"C", "M", "Y"}, {"シアン", "マゼンタ", "黄色"}, false},
-    {"YCC", {"Y", "Cr", "Cb"}, {"明度", "赤色差", "青色差"}, false},
+    {"HSV",
+     {"H", "S", "V"},
+     {QT_TRANSLATE_NOOP("MainWindow", "色相"), QT_TRANSLATE_NOOP("MainWindow", "彩度"),
+      QT_TRANSLATE_NOOP("MainWindow", "明度")},
+     true},
+    {"RGB",
+     {"R", "G", "B"},
+     {QT_TRANSLATE_NOOP("MainWindow", "赤"), QT_TRANSLATE_NOOP("MainWindow", "緑"),
+      QT_TRANSLATE_NOOP("MainWindow", "青")},
+     false},
+    {"HSL",
+     {"H", "S", "L"},
+     {QT_TRANSLATE_NOOP("MainWindow", "色相"), QT_TRANSLATE_NOOP("MainWindow", "彩度"),
+      QT_TRANSLATE_NOOP("MainWindow", "輝度")},
+     true},
+    {"CMY",
+     {"C", "M", "Y"},
+     {QT_TRANSLATE_NOOP("MainWindow", "シアン"), QT_TRANSLATE_NOOP("MainWindow", "マゼンタ"),
+      QT_TRANSLATE_NOOP("MainWindow", "黄色")},
+     false},
+    {"YCC",
+     {"Y", "Cr", "Cb"},
+     {QT_TRANSLATE_NOOP("MainWindow", "明度"), QT_TRANSLATE_NOOP("MainWindow", "赤色差"),
+      QT_TRANSLATE_NOOP("MainWindow", "青色差")},
+     false},
 };
 
-constexpr int kHueMaximum = 359;
-constexpr int kComponentMaximum = 255;
+// Where each control sits, in the window; the rows' controls in the tab frame, row 0 here and
+// row k kRowPitch lower.
+struct Layout {
+  QRect modelTabs, hueStrip;
+  QRect rowCaption, rowSlider, rowField, rowArrows;
+  QRect gammaCaption, gammaSlider, gammaField, gammaArrows, gammaUnit;
+  QRect basicColoursButton, randomButton, preview, codeField, copyButton, sampleButton;
+};
+constexpr int kRowPitch = 28;
+constexpr Layout kLayout{
+    .modelTabs{0, 0, 344, 136},
+    .hueStrip{22, 33, 256, 6},
+    .rowCaption{2, 44, 9, 16}, // its width grows to the caption's
+    .rowSlider{10, 40, 276, 32},
+    .rowField{284, 40, 40, 24},
+    .rowArrows{324, 40, 14, 24},
+    .gammaCaption{2, 138, 17, 16},
+    .gammaSlider{16, 138, 176, 32},
+    .gammaField{188, 138, 36, 24},
+    .gammaArrows{224, 138, 13, 24},
+    .gammaUnit{240, 144, 44, 16},
+    .basicColoursButton{296, 138, 52, 22},
+    .randomButton{296, 162, 52, 22},
+    .preview{0, 172, 208, 60},
+    .codeField{212, 172, 80, 23},
+    .copyButton{296, 188, 52, 44},
+    .sampleButton{212, 200, 80, 32},
+};
 
-const char *const kGammaHint = "γ補正値";
-const char *const kCopyHint = "クリップボードへコピー";
-
-QString utf8(const char *text) { return QString::fromUtf8(text); }
+// StartGamma::OnePointEight.
+constexpr int kStartGamma = 18;
 
 QSlider *makeSlider(QWidget *parent, QRect place, int maximum, int tickInterval) {
   auto *slider = new PagingSlider(Qt::Horizontal, parent);
@@ -96,22 +142,20 @@ QPushButton *makeButton(QWidget *parent, QRect place, const QString &caption) {
 
 // A caption sizes its label to the text and stays above the slider it overlaps, so that
 // "Cr" and "Cb" read whole.
-void setRowCaption(QLabel *label, const char *caption) {
-  label->setText(QString::fromLatin1(caption));
+void setRowCaption(QLabel *label, const QString &caption) {
+  label->setText(caption);
   label->adjustSize();
   label->raise();
 }
 
 } // namespace
 
-MainWindow::MainWindow(int argumentCount, QWidget *parent)
+MainWindow::MainWindow(StartGamma startGamma, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint),
-      // Ends every event loop at once: unlike quit(), no other window (a tooltip, an open
-      // box) is asked first, so no close request can come to nothing.
-      endProgram([] { QCoreApplication::exit(0); }), random_(kRandomSeed) {
-  setWindowTitle(QStringLiteral("Pigmora."));
+      random_(kRandomSeed) {
+  setWindowTitle(tr("Pigmora."));
   setFixedSize(kClientSize);
   setFont(gothicFont(16, true));
   setBackgroundRole(QPalette::Button);
@@ -121,7 +165,7 @@ MainWindow::MainWindow(int argumentCount, QWidget *parent)
   requestFrameMargins(this); // answered while the controls are built
   createControls();
   createCommands();
-  setUpAtStart(argumentCount);
+  setUpAtStart(startGamma);
 }
 
 MainWindow::~MainWindow() = default;
@@ -133,64 +177,65 @@ void MainWindow::createControls() {
   for (const ModelTab &tab : kModelTabs)
     captions << QString::fromLatin1(tab.caption);
   modelTabs = new TabFrame(captions, this);
-  modelTabs->setGeometry(0, 0, 344, 136);
+  modelTabs->setGeometry(kLayout.modelTabs);
 
   hueStrip = new HueStrip(modelTabs);
-  hueStrip->setGeometry(22, 33, 256, 6);
-  setHint(hueStrip, utf8("色相指標"));
+  hueStrip->setGeometry(kLayout.hueStrip);
+  setHint(hueStrip, tr("色相指標"));
 
   for (int k = 0; k < 3; ++k) {
-    const int y = 40 + 28 * k;
-    rowCaptions[k] = makeLabel(modelTabs, {2, y + 4, 9, 16}, {});
-    rowSliders[k] = makeSlider(modelTabs, {10, y, 276, 32}, kComponentMaximum, 8);
+    const int down = kRowPitch * k;
+    rowCaptions[k] = makeLabel(modelTabs, kLayout.rowCaption.translated(0, down), {});
+    rowSliders[k] =
+        makeSlider(modelTabs, kLayout.rowSlider.translated(0, down), pigmora::kComponentMax, 8);
     rowFields[k] = new EditField(3, modelTabs);
-    rowFields[k]->setGeometry(284, y, 40, 24);
+    rowFields[k]->setGeometry(kLayout.rowField.translated(0, down));
     rowFields[k]->setText(QStringLiteral("0"));
-    rowArrows[k] = new SpinArrows(rowFields[k], 0, kComponentMaximum, modelTabs);
-    rowArrows[k]->setGeometry(324, y, 14, 24);
+    rowArrows[k] = new SpinArrows(rowFields[k], 0, pigmora::kComponentMax, modelTabs);
+    rowArrows[k]->setGeometry(kLayout.rowArrows.translated(0, down));
   }
   // Presses on a caption reach the slider's thumb beneath; a hover shows the caption's hint.
   for (QLabel *caption : rowCaptions)
     letPressesThrough(caption);
   showModelTab(kModelTabs[static_cast<int>(ColourModel::HSV)]);
 
-  const QString gammaHint = utf8(kGammaHint);
-  gammaCaption = makeLabel(this, {2, 138, 17, 16}, utf8("γ"));
-  gammaSlider = makeSlider(this, {16, 138, 176, 32}, pigmora::kGammaMax, 1);
+  const QString gammaHint = tr("γ補正値");
+  gammaCaption = makeLabel(this, kLayout.gammaCaption, tr("γ"));
+  gammaSlider = makeSlider(this, kLayout.gammaSlider, pigmora::kGammaMax, 1);
   gammaSlider->setMinimum(pigmora::kGammaMin);
-  gammaSlider->setValue(18);
+  gammaSlider->setValue(kStartGamma);
   gammaField = new EditField(2, this);
-  gammaField->setGeometry(188, 138, 36, 24);
-  gammaField->setText(QStringLiteral("18"));
+  gammaField->setGeometry(kLayout.gammaField);
+  gammaField->setText(QString::number(kStartGamma));
   gammaArrows = new SpinArrows(gammaField, pigmora::kGammaMin, pigmora::kGammaMax, this);
-  gammaArrows->setGeometry(224, 138, 13, 24);
-  gammaUnit = makeLabel(this, {240, 144, 44, 16}, utf8("×0.1"));
+  gammaArrows->setGeometry(kLayout.gammaArrows);
+  gammaUnit = makeLabel(this, kLayout.gammaUnit, tr("×0.1"));
   for (QWidget *w : {static_cast<QWidget *>(gammaCaption), static_cast<QWidget *>(gammaSlider),
                      static_cast<QWidget *>(gammaField), static_cast<QWidget *>(gammaArrows),
                      static_cast<QWidget *>(gammaUnit)})
     setHint(w, gammaHint);
 
-  const QString copyHint = utf8(kCopyHint);
-  basicColoursButton = makeButton(this, {296, 138, 52, 22}, QStringLiteral("&W3C"));
+  const QString copyHint = tr("クリップボードへコピー");
+  basicColoursButton = makeButton(this, kLayout.basicColoursButton, tr("&W3C"));
   setHint(basicColoursButton, copyHint);
-  randomButton = makeButton(this, {296, 162, 52, 22}, QStringLiteral("&Rnd."));
+  randomButton = makeButton(this, kLayout.randomButton, tr("&Rnd."));
   setHint(randomButton, copyHint);
 
   preview = new PreviewPanel(this);
-  preview->setGeometry(0, 172, 208, 60);
-  setHint(preview, utf8("表示例"));
+  preview->setGeometry(kLayout.preview);
+  setHint(preview, tr("表示例"));
 
   codeField = new EditField(8, this);
-  codeField->setGeometry(212, 172, 80, 23);
+  codeField->setGeometry(kLayout.codeField);
   codeField->setText(QStringLiteral("#000000"));
   codeField->setReadOnly(true);
   codeField->setFocusPolicy(Qt::ClickFocus); // not reached with Tab
   codeField->setAttribute(Qt::WA_InputMethodEnabled, false);
-  setHint(codeField, utf8("HTML での記述"));
+  setHint(codeField, tr("HTML での記述"));
 
-  copyButton = makeButton(this, {296, 188, 52, 44}, QStringLiteral("&Copy"));
+  copyButton = makeButton(this, kLayout.copyButton, tr("&Copy"));
   setHint(copyButton, copyHint);
-  sampleButton = makeButton(this, {212, 200, 80, 32}, QStringLiteral("&Sample."));
+  sampleButton = makeButton(this, kLayout.sampleButton, tr("&Sample."));
 
   QWidget::setTabOrder(modelTabs->tabBar(), rowFields[0]);
   QWidget::setTabOrder(rowFields[0], rowFields[1]);
@@ -203,35 +248,51 @@ void MainWindow::createControls() {
 
   onTopTimer = new QTimer(this);
   onTopTimer->setInterval(kTimerInterval);
+  nameControls();
 
   for (int k = 0; k < 3; ++k) {
     connect(rowSliders[k], &QSlider::valueChanged, this, &MainWindow::rowSliderMoved);
     connect(rowFields[k], &QLineEdit::textChanged, this, &MainWindow::rowFieldEdited);
-    connect(rowArrows[k], &SpinArrows::clicked, this, &MainWindow::rowArrowsStepped);
+    connect(rowArrows[k], &SpinArrows::stepped, this, &MainWindow::rowArrowsStepped);
   }
   connect(rowFields[0], &EditField::left, this, &MainWindow::leaveFirstRowField);
   connect(rowFields[1], &EditField::left, this, [this] { leaveComponentField(rowFields[1]); });
   connect(rowFields[2], &EditField::left, this, [this] { leaveComponentField(rowFields[2]); });
   connect(gammaSlider, &QSlider::valueChanged, this, &MainWindow::gammaSliderMoved);
-  connect(gammaField, &QLineEdit::textChanged, this, &MainWindow::gammaFieldEdited);
-  connect(gammaArrows, &SpinArrows::clicked, this, &MainWindow::gammaArrowsStepped);
+  connect(gammaField, &QLineEdit::textChanged, this, &MainWindow::gammaSpinMoved);
+  connect(gammaArrows, &SpinArrows::stepped, this, &MainWindow::gammaSpinMoved);
   connect(gammaField, &EditField::left, this, &MainWindow::leaveGammaField);
   connect(codeField, &EditField::left, this, &MainWindow::leaveCodeField);
   connect(modelTabs->tabBar(), &QTabBar::currentChanged, this, &MainWindow::switchModel);
   connect(onTopTimer, &QTimer::timeout, this, &MainWindow::keepOnTop);
 }
 
-void MainWindow::setUpAtStart(int argumentCount) {
+void MainWindow::nameControls() {
+  const std::pair<QObject *, const char *> parts[] = {
+      {modelTabs, "modelTabs"},       {hueStrip, "hueStrip"},
+      {gammaCaption, "gammaCaption"}, {gammaSlider, "gammaSlider"},
+      {gammaField, "gammaField"},     {gammaArrows, "gammaArrows"},
+      {gammaUnit, "gammaUnit"},       {copyButton, "copyButton"},
+      {sampleButton, "sampleButton"}, {basicColoursButton, "basicColoursButton"},
+      {randomButton, "randomButton"}, {preview, "preview"},
+      {codeField, "codeField"},       {onTopTimer, "onTopTimer"},
+  };
+  for (const auto &[part, name] : parts)
+    part->setObjectName(QLatin1String(name));
+  for (int k = 0; k < 3; ++k) {
+    rowCaptions[k]->setObjectName(QStringLiteral("rowCaption%1").arg(k));
+    rowSliders[k]->setObjectName(QStringLiteral("rowSlider%1").arg(k));
+    rowFields[k]->setObjectName(QStringLiteral("rowField%1").arg(k));
+    rowArrows[k]->setObjectName(QStringLiteral("rowArrows%1").arg(k));
+  }
+}
+
+void MainWindow::setUpAtStart(StartGamma startGamma) {
   aboutText_ = QStringLiteral("Pigmora.\n  version " PIGMORA_VERSION "\n" PIGMORA_ABOUT_CREDIT
                               "\n" PIGMORA_ABOUT_WEB "\n" PIGMORA_ABOUT_EMAIL);
-  onTop_ = true;
   placeAtBottomRight();
-  colour_.ActiveModel = ColourModel::HSV;
-  if (argumentCount > 0)
+  if (startGamma == StartGamma::TwoPointTwo)
     gammaSlider->setValue(pigmora::kGammaMax);
-  colour_.Rgb = {0, 0, 0};
-  colour_.DeriveAll();
-  updating_ = false;
   const pigmora::Triple hsv = colour_.TripleOf(ColourModel::HSV);
   showTriple(hsv[0], hsv[1], hsv[2]);
   modelTabs->setFocus();
@@ -267,7 +328,7 @@ void MainWindow::showTriple(int a, int b, int c) {
   for (int k = 0; k < 3; ++k)
     rowSliders[k]->setValue(values[k]);
   for (int k = 0; k < 3; ++k)
-    rowArrows[k]->setPosition(values[k]);
+    rowArrows[k]->setValue(values[k]);
   for (int k = 0; k < 3; ++k)
     rowFields[k]->setTextIfChanged(QString::number(values[k]));
   updating_ = false;
@@ -290,8 +351,8 @@ void MainWindow::setColour(int r, int g, int b) {
 }
 
 void MainWindow::applyRows() {
-  colour_.ApplyTriple(colour_.ActiveModel, rowArrows[0]->position(), rowArrows[1]->position(),
-                      rowArrows[2]->position());
+  colour_.ApplyTriple(colour_.ActiveModel, rowArrows[0]->value(), rowArrows[1]->value(),
+                      rowArrows[2]->value());
   emit rowsApplied();
   refreshPreview();
 }
@@ -308,7 +369,7 @@ void MainWindow::rowSliderMoved() {
   // more: two applyRows for one slider step, which is harmless and keeps each handler
   // simple.
   for (int k = 0; k < 3; ++k)
-    rowArrows[k]->setPosition(rowSliders[k]->value());
+    rowArrows[k]->setValue(rowSliders[k]->value());
   applyRows();
 }
 
@@ -316,7 +377,7 @@ void MainWindow::rowFieldEdited() {
   if (updating_)
     return;
   for (int k = 0; k < 3; ++k)
-    rowSliders[k]->setValue(rowArrows[k]->position());
+    rowSliders[k]->setValue(rowArrows[k]->value());
   applyRows();
 }
 
@@ -324,7 +385,7 @@ void MainWindow::rowFieldEdited() {
 // the program's own.
 void MainWindow::rowArrowsStepped() {
   for (int k = 0; k < 3; ++k)
-    rowSliders[k]->setValue(rowArrows[k]->position());
+    rowSliders[k]->setValue(rowArrows[k]->value());
   applyRows();
 }
 
@@ -333,21 +394,16 @@ void MainWindow::leaveFirstRowField() {
 }
 
 void MainWindow::leaveComponentField(EditField *field) {
-  leaveNumberField(field, kComponentMaximum);
+  leaveNumberField(field, pigmora::kComponentMax);
 }
 
 void MainWindow::gammaSliderMoved() {
-  gammaArrows->setPosition(gammaSlider->value());
+  gammaArrows->setValue(gammaSlider->value());
   refreshPreview();
 }
 
-void MainWindow::gammaFieldEdited() {
-  gammaSlider->setValue(gammaArrows->position());
-  refreshPreview();
-}
-
-void MainWindow::gammaArrowsStepped() {
-  gammaSlider->setValue(gammaArrows->position());
+void MainWindow::gammaSpinMoved() {
+  gammaSlider->setValue(gammaArrows->value());
   refreshPreview();
 }
 
@@ -368,11 +424,8 @@ void MainWindow::leaveNumberField(EditField *field, int maximum) {
     QMetaObject::invokeMethod(
         this,
         [this, text] {
-          QMessageBox box(QMessageBox::Critical, QStringLiteral("Pigmora."),
-                          utf8("'%1' は整数ではありません.").arg(text), QMessageBox::Ok, this);
-          // The field's text is quoted as typed: "<b>" would otherwise be read as markup.
-          box.setTextFormat(Qt::PlainText);
-          box.exec();
+          // The field's text is quoted as typed.
+          showErrorBox(this, tr("'%1' は整数ではありません.").arg(text));
           takeKeyboardBack();
         },
         Qt::QueuedConnection);
@@ -383,15 +436,15 @@ void MainWindow::leaveNumberField(EditField *field, int maximum) {
 
 void MainWindow::showModelTab(const ModelTab &tab) {
   for (int k = 0; k < 3; ++k) {
-    setRowCaption(rowCaptions[k], tab.rowCaptions[k]);
-    const QString hint = utf8(tab.hints[k]);
+    setRowCaption(rowCaptions[k], QString::fromLatin1(tab.rowCaptions[k]));
+    const QString hint = tr(tab.hints[k]);
     for (QWidget *w :
          {static_cast<QWidget *>(rowCaptions[k]), static_cast<QWidget *>(rowSliders[k]),
           static_cast<QWidget *>(rowArrows[k]), static_cast<QWidget *>(rowFields[k])})
       setHint(w, hint);
   }
   if (tab.hue) {
-    rowSliders[0]->setRange(0, kHueMaximum);
+    rowSliders[0]->setRange(0, pigmora::kHueMax);
     hueStrip->show();
   }
   rowArrows[0]->setMaximum(rowSliders[0]->maximum());
@@ -407,7 +460,7 @@ void MainWindow::switchModel() {
   // stands at 255 on the slider for a moment, while the spin keeps its number until
   // showTriple writes both.
   updating_ = true;
-  rowSliders[0]->setRange(0, kComponentMaximum);
+  rowSliders[0]->setRange(0, pigmora::kComponentMax);
   hueStrip->hide();
   pigmora::Triple shown = colour_.Rgb;
   colour_.DeriveAll();

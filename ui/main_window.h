@@ -33,9 +33,11 @@ class MainWindow : public QWidget, public ColourEditor {
   Q_OBJECT
 
 public:
-  // argumentCount: the command-line arguments left after the toolkit took its own; any at
-  // all start the preview at gamma 2.2 instead of 1.8.
-  explicit MainWindow(int argumentCount = 0, QWidget *parent = nullptr);
+  // The gamma the preview starts at: 1.8, or 2.2 when the program was given any argument.
+  enum class StartGamma { OnePointEight, TwoPointTwo };
+
+  explicit MainWindow(StartGamma startGamma = StartGamma::OnePointEight,
+                      QWidget *parent = nullptr);
   ~MainWindow() override;
 
   // The sample window that follows the colour from now on, and that the sample command
@@ -46,12 +48,9 @@ public:
   void showTriple(int a, int b, int c);
   // Rewrites the code field and the preview from the current colour.
   void refreshPreview();
-  // Makes (r, g, b) the current colour and shows it in the active model.
+  // Makes (r, g, b) the current colour and shows it in the active model: the one way of a
+  // whole new colour, from the commands, the palette, a pick and the sample window.
   void setColour(int r, int g, int b) override;
-  void setRgbComponent(int index, int value) override { colour_.SetRgbComponent(index, value); }
-  // A whole new colour from a command or the palette: setRgbComponent for each component,
-  // then setColour, which writes the same RGB again and shows it.
-  void chooseColour(int r, int g, int b);
   // Takes the three spin positions as the active model's triple.
   void applyRows();
   void centrePointerOnHueStrip();
@@ -73,10 +72,76 @@ public:
   const pigmora::ColourState &colourState() const { return colour_; }
   bool onTop() const { return onTop_; }
   const QString &aboutText() const { return aboutText_; }
-  bool isUpdating() const { return updating_; }
   int gamma() const override;
 
-  // The controls; the tests reach them. Row k (0..2) shows component k of the active model.
+signals:
+  // The Exit command or the window's close: the program should end now.
+  void endRequested();
+
+protected:
+  void contextMenuEvent(QContextMenuEvent *event) override;
+  void keyPressEvent(QKeyEvent *event) override;
+  void closeEvent(QCloseEvent *event) override;
+
+private:
+  // Reads the echo guard and watches rowsApplied; for the tests alone.
+  friend struct MainWindowTestAccess;
+  // The context menu's rows, in order.
+  struct MenuItem;
+  static const MenuItem kMenuItems[];
+
+  // Emitted by every applyRows, for watching the echo chains.
+  Q_SIGNAL void rowsApplied();
+  bool isUpdating() const { return updating_; }
+
+  void setUpAtStart(StartGamma startGamma);
+  void createControls();
+  // Each control's objectName: its member's name.
+  void nameControls();
+  void createCommands();
+  // Runs a modal part of a command with the timer off, and back on if staying on top.
+  void withTimerPaused(const std::function<void()> &modal);
+  // The same, for a modal part that does not block: paused until resumeTimer.
+  void pauseTimer();
+  void resumeTimer();
+  // After a modal window has closed: the keyboard comes back here.
+  void takeKeyboardBack();
+  void placeAtBottomRight();
+  // Captions, hints and the first row's range of a tab's model.
+  void showModelTab(const ModelTab &tab);
+
+  void rowSliderMoved();
+  void rowFieldEdited();
+  void rowArrowsStepped();
+  void leaveFirstRowField();
+  void leaveComponentField(EditField *field);
+  void gammaSliderMoved();
+  // The gamma field edited or its arrows stepped: the slider follows the spin's number.
+  void gammaSpinMoved();
+  void leaveGammaField();
+  void leaveCodeField();
+  void switchModel();
+
+  // Converts the field's text and writes it back limited to 0..maximum; a text that is not
+  // an integer brings up the error box instead and changes nothing.
+  void leaveNumberField(EditField *field, int maximum);
+  void raiseToTop();
+  // Writes the current colour's #RRGGBB into the code field.
+  void showCode();
+
+  pigmora::ColourState colour_;
+  bool updating_ = false;
+  bool onTop_ = true;
+  int modalsOpen_ = 0; // About boxes, palettes and picks open now, one inside another at times
+  QString aboutText_;
+  CommandKeys *commandKeys_ = nullptr;
+  ScreenPicker *picker_ = nullptr; // made on the first pick
+  QMargins frameMargins_;
+  std::mt19937 random_;
+  QPointer<SampleWindow> sampleWindow_;
+
+  // The controls, each named by its member's name (an array's by the name and the index,
+  // "rowField0"). Row k (0..2) shows component k of the active model.
   TabFrame *modelTabs;
   std::array<QLabel *, 3> rowCaptions;
   std::array<QSlider *, 3> rowSliders;
@@ -105,61 +170,4 @@ public:
   QAction *pickAction;
   QAction *aboutAction;
   QAction *exitAction;
-
-  // Ends the program; the Exit command and closing the window call it.
-  std::function<void()> endProgram;
-
-signals:
-  // Emitted by every applyRows, for watching the echo chains.
-  void rowsApplied();
-
-protected:
-  void contextMenuEvent(QContextMenuEvent *event) override;
-  void keyPressEvent(QKeyEvent *event) override;
-  void closeEvent(QCloseEvent *event) override;
-
-private:
-  void setUpAtStart(int argumentCount);
-  void createControls();
-  void createCommands();
-  // Runs a modal part of a command with the timer off, and back on if staying on top.
-  void withTimerPaused(const std::function<void()> &modal);
-  // The same, for a modal part that does not block: paused until resumeTimer.
-  void pauseTimer();
-  void resumeTimer();
-  // After a modal window has closed: the keyboard comes back here.
-  void takeKeyboardBack();
-  void placeAtBottomRight();
-  // Captions, hints and the first row's range of a tab's model.
-  void showModelTab(const ModelTab &tab);
-
-  void rowSliderMoved();
-  void rowFieldEdited();
-  void rowArrowsStepped();
-  void leaveFirstRowField();
-  void leaveComponentField(EditField *field);
-  void gammaSliderMoved();
-  void gammaFieldEdited();
-  void gammaArrowsStepped();
-  void leaveGammaField();
-  void leaveCodeField();
-  void switchModel();
-
-  // Converts the field's text and writes it back limited to 0..maximum; a text that is not
-  // an integer brings up the error box instead and changes nothing.
-  void leaveNumberField(EditField *field, int maximum);
-  void raiseToTop();
-  // Writes the current colour's #RRGGBB into the code field.
-  void showCode();
-
-  pigmora::ColourState colour_;
-  bool updating_ = false;
-  bool onTop_ = true;
-  int modalsOpen_ = 0; // About boxes, palettes and picks open now, one inside another at times
-  QString aboutText_;
-  CommandKeys *commandKeys_ = nullptr;
-  ScreenPicker *picker_ = nullptr; // made on the first pick
-  QMargins frameMargins_;
-  std::mt19937 random_;
-  QPointer<SampleWindow> sampleWindow_;
 };

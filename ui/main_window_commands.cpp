@@ -21,45 +21,53 @@
 #include <QPushButton>
 #include <QTimer>
 
-namespace {
-
-// The context menu, in order; a null caption is a separator.
-struct MenuItem {
+// A null caption is a separator; name is the action's objectName; captions go through tr.
+struct MainWindow::MenuItem {
   QAction *MainWindow::*action;
+  const char *name;
   const char *caption;
   QKeyCombination shortcut;
   void (MainWindow::*handler)();
 };
 
-const MenuItem kMenuItems[] = {
-    {&MainWindow::copyAction, "&Copy", Qt::CTRL | Qt::Key_C, &MainWindow::copyCode},
-    {&MainWindow::stayOnTopAction, "On &Top", Qt::CTRL | Qt::Key_T,
+const MainWindow::MenuItem MainWindow::kMenuItems[] = {
+    {&MainWindow::copyAction, "copyAction", QT_TRANSLATE_NOOP("MainWindow", "&Copy"),
+     Qt::CTRL | Qt::Key_C, &MainWindow::copyCode},
+    {&MainWindow::stayOnTopAction, "stayOnTopAction",
+     QT_TRANSLATE_NOOP("MainWindow", "On &Top"), Qt::CTRL | Qt::Key_T,
      &MainWindow::toggleStayOnTop},
-    {&MainWindow::sampleAction, "&Sample", Qt::SHIFT | Qt::Key_S,
-     &MainWindow::showSampleWindow},
-    {nullptr, nullptr, {}, nullptr},
-    {&MainWindow::basicColoursAction, "&W3 Colour", Qt::SHIFT | Qt::Key_W,
+    {&MainWindow::sampleAction, "sampleAction", QT_TRANSLATE_NOOP("MainWindow", "&Sample"),
+     Qt::SHIFT | Qt::Key_S, &MainWindow::showSampleWindow},
+    {nullptr, nullptr, nullptr, {}, nullptr},
+    {&MainWindow::basicColoursAction, "basicColoursAction",
+     QT_TRANSLATE_NOOP("MainWindow", "&W3 Colour"), Qt::SHIFT | Qt::Key_W,
      &MainWindow::showBasicColours},
-    {&MainWindow::negativeAction, "Ne&gative", Qt::CTRL | Qt::Key_N, &MainWindow::takeNegative},
-    {&MainWindow::randomAction, "&Randome", Qt::CTRL | Qt::Key_R,
-     &MainWindow::chooseRandomColour},
-    {&MainWindow::pickAction, "&Pick", Qt::CTRL | Qt::Key_P, &MainWindow::pickFromScreen},
-    {nullptr, nullptr, {}, nullptr},
-    {&MainWindow::aboutAction, "&About", QKeyCombination(Qt::Key_F1), &MainWindow::showAbout},
-    {&MainWindow::exitAction, "E&xit", QKeyCombination(Qt::Key_End), &MainWindow::exitProgram},
+    {&MainWindow::negativeAction, "negativeAction",
+     QT_TRANSLATE_NOOP("MainWindow", "Ne&gative"), Qt::CTRL | Qt::Key_N,
+     &MainWindow::takeNegative},
+    // "Randome" is the program's own spelling, kept as users know it.
+    {&MainWindow::randomAction, "randomAction", QT_TRANSLATE_NOOP("MainWindow", "&Randome"),
+     Qt::CTRL | Qt::Key_R, &MainWindow::chooseRandomColour},
+    {&MainWindow::pickAction, "pickAction", QT_TRANSLATE_NOOP("MainWindow", "&Pick"),
+     Qt::CTRL | Qt::Key_P, &MainWindow::pickFromScreen},
+    {nullptr, nullptr, nullptr, {}, nullptr},
+    {&MainWindow::aboutAction, "aboutAction", QT_TRANSLATE_NOOP("MainWindow", "&About"),
+     QKeyCombination(Qt::Key_F1), &MainWindow::showAbout},
+    {&MainWindow::exitAction, "exitAction", QT_TRANSLATE_NOOP("MainWindow", "E&xit"),
+     QKeyCombination(Qt::Key_End), &MainWindow::exitProgram},
 };
-
-} // namespace
 
 void MainWindow::createCommands() {
   commandMenu = new QMenu(this);
+  commandMenu->setObjectName(QStringLiteral("commandMenu"));
   QSet<QKeyCombination> keys;
   for (const MenuItem &item : kMenuItems) {
     if (!item.action) {
       commandMenu->addSeparator();
       continue;
     }
-    QAction *action = commandMenu->addAction(QString::fromLatin1(item.caption));
+    QAction *action = commandMenu->addAction(tr(item.caption));
+    action->setObjectName(QLatin1String(item.name));
     action->setShortcut(QKeySequence(item.shortcut));
     action->setShortcutContext(Qt::WindowShortcut);
     addAction(action);
@@ -116,34 +124,24 @@ void MainWindow::showSampleWindow() {
 void MainWindow::showBasicColours() {
   withTimerPaused([this] {
     PaletteWindow palette(this);
-    connect(&palette, &PaletteWindow::basicColourChosen, this, &MainWindow::chooseColour);
+    connect(&palette, &PaletteWindow::basicColourChosen, this, &MainWindow::setColour);
     palette.exec();
     centrePointerOnHueStrip();
   });
-}
-
-// A whole new colour goes one way, from the commands, the palette and (with the sample's
-// own repaint between the steps) the sample window. Keep both steps when changing either.
-void MainWindow::chooseColour(int r, int g, int b) {
-  setRgbComponent(0, r);
-  setRgbComponent(1, g);
-  setRgbComponent(2, b);
-  setColour(r, g, b);
 }
 
 void MainWindow::chooseRandomColour() {
   int rgb[3];
   for (int &c : rgb)
     c = static_cast<int>(random_() % 256);
-  chooseColour(rgb[0], rgb[1], rgb[2]);
+  setColour(rgb[0], rgb[1], rgb[2]);
 }
 
 void MainWindow::pickFromScreen() {
   if (!picker_) {
     picker_ = new ScreenPicker(this);
-    connect(picker_, &ScreenPicker::picked, this, [this](QColor colour) {
-      chooseColour(colour.red(), colour.green(), colour.blue());
-    });
+    connect(picker_, &ScreenPicker::picked, this,
+            [this](QColor colour) { setColour(colour.red(), colour.green(), colour.blue()); });
     // The timer waits for the pick as for a modal window; the pick itself does not block.
     connect(picker_, &ScreenPicker::finished, this, &MainWindow::resumeTimer);
   }
@@ -154,7 +152,9 @@ void MainWindow::pickFromScreen() {
 }
 
 void MainWindow::takeNegative() {
-  chooseColour(255 - colour_.Rgb[0], 255 - colour_.Rgb[1], 255 - colour_.Rgb[2]);
+  using pigmora::kComponentMax;
+  setColour(kComponentMax - colour_.Rgb[0], kComponentMax - colour_.Rgb[1],
+            kComponentMax - colour_.Rgb[2]);
 }
 
 void MainWindow::toggleStayOnTop() {
@@ -169,7 +169,7 @@ void MainWindow::toggleStayOnTop() {
   onTop_ = on;
   QCoreApplication::processEvents();
   // The caption names the state the windows are in.
-  stayOnTopAction->setText(on ? QStringLiteral("On &Top") : QStringLiteral("&Normal"));
+  stayOnTopAction->setText(on ? tr("On &Top") : tr("&Normal"));
   if (on) {
     raiseToTop();
     if (modalsOpen_ == 0) // a pick from the portal leaves this window free meanwhile
@@ -206,13 +206,13 @@ void MainWindow::takeKeyboardBack() {
 
 void MainWindow::showAbout() {
   withTimerPaused([this] {
-    QMessageBox box(QMessageBox::Information, QStringLiteral("About me."), aboutText_,
-                    QMessageBox::Ok, this);
+    QMessageBox box(QMessageBox::Information, tr("About me."), aboutText_, QMessageBox::Ok,
+                    this);
     box.exec();
   });
 }
 
-void MainWindow::exitProgram() { endProgram(); }
+void MainWindow::exitProgram() { emit endRequested(); }
 
 void MainWindow::contextMenuEvent(QContextMenuEvent *event) {
   commandMenu->exec(event->globalPos());
@@ -226,5 +226,5 @@ void MainWindow::keyPressEvent(QKeyEvent *event) {
 
 void MainWindow::closeEvent(QCloseEvent *event) {
   event->accept();
-  endProgram();
+  emit endRequested();
 }

@@ -11,10 +11,13 @@
 #include <QKeyEvent>
 #include <QMenu>
 
+#include <functional>
+#include <utility>
+
 namespace {
 
 // The sixteen basic colours, by swatch index. The key that chooses one is its index as a
-// hexadecimal digit; the keyword is what a screen reader says of the swatch.
+// hexadecimal digit; the keyword, through tr, is what a screen reader says of the swatch.
 struct BasicColour {
   char key;
   const char *keyword;
@@ -22,18 +25,54 @@ struct BasicColour {
 };
 
 constexpr BasicColour kBasicColours[16] = {
-    {'0', "black", 0, 0, 0},      {'1', "navy", 0, 0, 128},
-    {'2', "maroon", 128, 0, 0},   {'3', "purple", 128, 0, 128},
-    {'4', "green", 0, 128, 0},    {'5', "teal", 0, 128, 128},
-    {'6', "olive", 128, 128, 0},  {'7', "silver", 192, 192, 192},
-    {'8', "gray", 128, 128, 128}, {'9', "blue", 0, 0, 255},
-    {'A', "red", 255, 0, 0},      {'B', "fuchsia", 255, 0, 255},
-    {'C', "lime", 0, 255, 0},     {'D', "aqua", 0, 255, 255},
-    {'E', "yellow", 255, 255, 0}, {'F', "white", 255, 255, 255},
+    {'0', QT_TRANSLATE_NOOP("PaletteWindow", "black"), 0, 0, 0},
+    {'1', QT_TRANSLATE_NOOP("PaletteWindow", "navy"), 0, 0, 128},
+    {'2', QT_TRANSLATE_NOOP("PaletteWindow", "maroon"), 128, 0, 0},
+    {'3', QT_TRANSLATE_NOOP("PaletteWindow", "purple"), 128, 0, 128},
+    {'4', QT_TRANSLATE_NOOP("PaletteWindow", "green"), 0, 128, 0},
+    {'5', QT_TRANSLATE_NOOP("PaletteWindow", "teal"), 0, 128, 128},
+    {'6', QT_TRANSLATE_NOOP("PaletteWindow", "olive"), 128, 128, 0},
+    {'7', QT_TRANSLATE_NOOP("PaletteWindow", "silver"), 192, 192, 192},
+    {'8', QT_TRANSLATE_NOOP("PaletteWindow", "gray"), 128, 128, 128},
+    {'9', QT_TRANSLATE_NOOP("PaletteWindow", "blue"), 0, 0, 255},
+    {'A', QT_TRANSLATE_NOOP("PaletteWindow", "red"), 255, 0, 0},
+    {'B', QT_TRANSLATE_NOOP("PaletteWindow", "fuchsia"), 255, 0, 255},
+    {'C', QT_TRANSLATE_NOOP("PaletteWindow", "lime"), 0, 255, 0},
+    {'D', QT_TRANSLATE_NOOP("PaletteWindow", "aqua"), 0, 255, 255},
+    {'E', QT_TRANSLATE_NOOP("PaletteWindow", "yellow"), 255, 255, 0},
+    {'F', QT_TRANSLATE_NOOP("PaletteWindow", "white"), 255, 255, 255},
 };
 
 constexpr int kSwatchSize = 40;
 constexpr int kSwatchPitch = 48;
+
+// Reports a left click on one swatch. The swatch keeps a left press so that its release
+// comes back to it; a right press goes on to the window's menu.
+class SwatchClicks : public QObject {
+public:
+  SwatchClicks(QWidget *swatch, std::function<void()> clicked)
+      : QObject(swatch), clicked_(std::move(clicked)) {
+    swatch->installEventFilter(this);
+  }
+
+protected:
+  bool eventFilter(QObject *watched, QEvent *event) override {
+    if (event->type() == QEvent::MouseButtonPress)
+      return static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton;
+    if (event->type() == QEvent::MouseButtonRelease) {
+      const auto *mouse = static_cast<QMouseEvent *>(event);
+      const auto *swatch = static_cast<QWidget *>(watched);
+      if (mouse->button() == Qt::LeftButton &&
+          swatch->rect().contains(mouse->position().toPoint()))
+        clicked_();
+      return true;
+    }
+    return false;
+  }
+
+private:
+  std::function<void()> clicked_;
+};
 
 } // namespace
 
@@ -64,16 +103,19 @@ PaletteWindow::PaletteWindow(QWidget *mainWindow)
     swatch->setGeometry((i % 4) * kSwatchPitch, (i / 4) * kSwatchPitch, kSwatchSize,
                         kSwatchSize);
     swatch->setAutoFillBackground(true);
-    swatch->setProperty("tag", i);
     swatch->setFocusPolicy(Qt::NoFocus);
-    swatch->installEventFilter(this);
+    swatch->setObjectName(QStringLiteral("swatch%1").arg(i));
+    new SwatchClicks(swatch, [this, i] { chooseBasicColour(i); });
     swatches[i] = swatch;
   }
 
   closeMenu = new QMenu(this);
-  closeAction = closeMenu->addAction(QStringLiteral("&Close"));
+  closeAction = closeMenu->addAction(tr("&Close"));
   closeAction->setShortcut(QKeySequence(Qt::Key_End));
   closeKeyAction = new QAction(this); // no menu entry: only its key
+  closeMenu->setObjectName(QStringLiteral("closeMenu"));
+  closeAction->setObjectName(QStringLiteral("closeAction"));
+  closeKeyAction->setObjectName(QStringLiteral("closeKeyAction"));
   closeKeyAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_End));
   addActions({closeAction, closeKeyAction});
   connect(closeAction, &QAction::triggered, this, &PaletteWindow::closeWithoutChoosing);
@@ -86,14 +128,11 @@ PaletteWindow::PaletteWindow(QWidget *mainWindow)
 void PaletteWindow::paintAndPlace(QWidget *mainWindow) {
   for (int i = 0; i < 16; ++i) {
     const BasicColour &basic = kBasicColours[i];
-    basicRed[i] = basic.red;
-    basicGreen[i] = basic.green;
-    basicBlue[i] = basic.blue;
-    const QColor colour(basic.red, basic.green, basic.blue);
+    const QColor colour = basicColour(i);
     QPalette palette = swatches[i]->palette();
     palette.setColor(QPalette::Window, colour);
     swatches[i]->setPalette(palette);
-    swatches[i]->setAccessibleName(QString::fromLatin1(basic.keyword));
+    swatches[i]->setAccessibleName(tr(basic.keyword));
     swatches[i]->setAccessibleDescription(
         tr("%1, key %2").arg(colour.name().toUpper(), QChar::fromLatin1(basic.key)));
   }
@@ -102,14 +141,18 @@ void PaletteWindow::paintAndPlace(QWidget *mainWindow) {
   placePointerOn(this, QPoint(width() / 2, height() / 2));
 }
 
+QColor PaletteWindow::basicColour(int index) {
+  const BasicColour &basic = kBasicColours[index];
+  return QColor(basic.red, basic.green, basic.blue);
+}
+
 void PaletteWindow::chooseBasicColour(int index) {
-  emit basicColourChosen(basicRed[index], basicGreen[index], basicBlue[index]);
+  const BasicColour &basic = kBasicColours[index];
+  emit basicColourChosen(basic.red, basic.green, basic.blue);
   accept();
 }
 
 void PaletteWindow::closeWithoutChoosing() { reject(); }
-
-void PaletteWindow::swatchClicked(int tag) { chooseBasicColour(tag & 0xF); }
 
 void PaletteWindow::chooseByReleasedKey(const QKeyEvent *event) {
   const bool x11 = QGuiApplication::platformName() == QLatin1String("xcb");
@@ -130,20 +173,4 @@ void PaletteWindow::keyReleaseEvent(QKeyEvent *event) {
 
 void PaletteWindow::contextMenuEvent(QContextMenuEvent *event) {
   closeMenu->exec(event->globalPos());
-}
-
-bool PaletteWindow::eventFilter(QObject *watched, QEvent *event) {
-  // The swatch keeps a left press so that its release comes back to it; a right press
-  // goes on to the window's menu.
-  if (event->type() == QEvent::MouseButtonPress)
-    return static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton;
-  if (event->type() == QEvent::MouseButtonRelease) {
-    const auto *mouse = static_cast<QMouseEvent *>(event);
-    auto *swatch = static_cast<QWidget *>(watched);
-    if (mouse->button() == Qt::LeftButton &&
-        swatch->rect().contains(mouse->position().toPoint()))
-      swatchClicked(swatch->property("tag").toInt());
-    return true;
-  }
-  return false;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QDialog>
 
 #include <array>
@@ -20,12 +21,8 @@ public:
   void chooseBasicColour(int index);
   void closeWithoutChoosing();
 
-  // Red, green and blue of each swatch, by its index.
-  std::array<int, 16> basicRed{}, basicGreen{}, basicBlue{};
-  std::array<QFrame *, 16> swatches;
-  QMenu *closeMenu;
-  QAction *closeAction;
-  QAction *closeKeyAction;
+  // The colour of swatch index 0..15.
+  static QColor basicColour(int index);
 
 signals:
   // Red, green and blue of the chosen colour, 0..255; the palette is still open.
@@ -35,12 +32,16 @@ protected:
   void keyPressEvent(QKeyEvent *event) override;
   void keyReleaseEvent(QKeyEvent *event) override;
   void contextMenuEvent(QContextMenuEvent *event) override;
-  bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
   void paintAndPlace(QWidget *mainWindow);
-  void swatchClicked(int tag);
   void chooseByReleasedKey(const QKeyEvent *event);
+
+  // The parts, each named by its member's name (a swatch by "swatch" and its index).
+  std::array<QFrame *, 16> swatches;
+  QMenu *closeMenu;
+  QAction *closeAction;
+  QAction *closeKeyAction;
 };
 
 // The swatch index (0..15) a released key chooses, or -1: 0-9 on the main keyboard or the

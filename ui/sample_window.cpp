@@ -19,6 +19,7 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -28,21 +29,40 @@ struct SampleLine {
   const char *prefix;
 };
 
-// The sample lines, top to bottom, all at x = 0.
-constexpr SampleLine kSampleLines[8] = {
-    {48, 12, "9pt"},   {60, 13, "10pt"},  {72, 15, "11pt"},  {88, 16, "12pt"},
-    {104, 19, "14pt"}, {124, 21, "16pt"}, {144, 24, "18pt"}, {168, 27, "20pt"},
+// Where each control sits, in the window; the sample lines are in their own table below.
+constexpr QSize kWindowSize{320, 200};
+struct Layout {
+  QRect backdrop, closeButton, targetGroup, copyButton;
+};
+constexpr Layout kLayout{
+    .backdrop{QPoint(0, 0), kWindowSize},
+    .closeButton{294, 2, 24, 24},
+    .targetGroup{0, 0, 201, 42},
+    .copyButton{204, 2, 88, 38},
 };
 
-const char *const kSampleText = " abcABCあいうアイウ甲乙丙丁";
+// The sample lines, top to bottom, all at x = 0; the prefixes go through tr.
+constexpr SampleLine kSampleLines[8] = {
+    {48, 12, QT_TRANSLATE_NOOP("SampleWindow", "9pt")},
+    {60, 13, QT_TRANSLATE_NOOP("SampleWindow", "10pt")},
+    {72, 15, QT_TRANSLATE_NOOP("SampleWindow", "11pt")},
+    {88, 16, QT_TRANSLATE_NOOP("SampleWindow", "12pt")},
+    {104, 19, QT_TRANSLATE_NOOP("SampleWindow", "14pt")},
+    {124, 21, QT_TRANSLATE_NOOP("SampleWindow", "16pt")},
+    {144, 24, QT_TRANSLATE_NOOP("SampleWindow", "18pt")},
+    {168, 27, QT_TRANSLATE_NOOP("SampleWindow", "20pt")},
+};
+
+const char *const kSampleText =
+    QT_TRANSLATE_NOOP("SampleWindow", " abcABCあいうアイウ甲乙丙丁");
 
 } // namespace
 
 SampleWindow::SampleWindow(ColourEditor &editor)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       editor_(editor) {
-  setWindowTitle(QStringLiteral("Pigmora. Sample"));
-  setFixedSize(320, 200);
+  setWindowTitle(tr("Pigmora. Sample"));
+  setFixedSize(kWindowSize);
   setFont(gothicFont(16, true));
   setContextMenuPolicy(Qt::PreventContextMenu);
   // Shown from the main window, which keeps the keyboard.
@@ -50,9 +70,9 @@ SampleWindow::SampleWindow(ColourEditor &editor)
   showHintsWhileProgramActive(this);
 
   backdrop = new QWidget(this);
-  backdrop->setGeometry(0, 0, 320, 200);
+  backdrop->setGeometry(kLayout.backdrop);
   backdrop->setAutoFillBackground(true);
-  setHint(backdrop, QString::fromUtf8("表示サンプル"));
+  setHint(backdrop, tr("表示サンプル"));
   drag_ = new WindowDrag(this);
   drag_->watch(backdrop);
   for (int i = 0; i < 8; ++i) {
@@ -60,35 +80,36 @@ SampleWindow::SampleWindow(ColourEditor &editor)
     label->setFont(gothicFont(kSampleLines[i].pixelSize, false));
     // A fixed box, wider than the panel that clips it, so that nothing measures the
     // Japanese text before the window is first shown.
-    label->setGeometry(0, kSampleLines[i].y, 2 * 320, 2 * kSampleLines[i].pixelSize);
+    label->setGeometry(0, kSampleLines[i].y, 2 * kWindowSize.width(),
+                       2 * kSampleLines[i].pixelSize);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     drag_->watch(label);
     sampleLines[i] = label;
   }
 
-  closeButton = new QPushButton(QStringLiteral("&X"), backdrop);
-  closeButton->setGeometry(294, 2, 24, 24);
-  setHint(closeButton, QString::fromUtf8("閉じる"));
+  closeButton = new QPushButton(tr("&X"), backdrop);
+  closeButton->setGeometry(kLayout.closeButton);
+  setHint(closeButton, tr("閉じる"));
   closeButton->setAutoDefault(true);
 
-  targetGroup = new QGroupBox(QStringLiteral("&Object."), this);
-  targetGroup->setGeometry(0, 0, 201, 42);
+  targetGroup = new QGroupBox(tr("&Object."), this);
+  targetGroup->setGeometry(kLayout.targetGroup);
   targetGroup->setAutoFillBackground(true);
-  setHint(targetGroup, QString::fromUtf8("操作する対象を選択"));
+  setHint(targetGroup, tr("操作する対象を選択"));
   auto *columns = new QGridLayout(targetGroup);
   columns->setContentsMargins(6, 0, 6, 0);
   columns->setSpacing(0);
   targetIds_ = new QButtonGroup(this);
-  const char *const items[2] = {"文字 (&L)", "背景 (&B)"};
+  const char *const items[2] = {QT_TR_NOOP("文字 (&L)"), QT_TR_NOOP("背景 (&B)")};
   for (int i = 0; i < 2; ++i) {
-    targetButtons[i] = new QRadioButton(QString::fromUtf8(items[i]), targetGroup);
+    targetButtons[i] = new QRadioButton(tr(items[i]), targetGroup);
     columns->addWidget(targetButtons[i], 0, i);
     targetIds_->addButton(targetButtons[i], i);
   }
   targetButtons[0]->setChecked(true);
 
-  copyButton = new QPushButton(QStringLiteral("&Copy."), this);
-  copyButton->setGeometry(204, 2, 88, 38);
+  copyButton = new QPushButton(tr("&Copy."), this);
+  copyButton->setGeometry(kLayout.copyButton);
   copyButton->setAutoDefault(true);
 
   setTabOrder(closeButton, targetButtons[0]);
@@ -101,6 +122,17 @@ SampleWindow::SampleWindow(ColourEditor &editor)
   copyAction = new QAction(this);
   copyAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
   addActions({closeAction, copyAction});
+
+  const std::pair<QObject *, const char *> parts[] = {
+      {backdrop, "backdrop"},       {copyButton, "copyButton"},   {closeButton, "closeButton"},
+      {targetGroup, "targetGroup"}, {closeAction, "closeAction"}, {copyAction, "copyAction"},
+  };
+  for (const auto &[part, name] : parts)
+    part->setObjectName(QLatin1String(name));
+  for (int i = 0; i < 8; ++i)
+    sampleLines[i]->setObjectName(QStringLiteral("sampleLine%1").arg(i));
+  for (int i = 0; i < 2; ++i)
+    targetButtons[i]->setObjectName(QStringLiteral("targetButton%1").arg(i));
 
   connect(copyButton, &QPushButton::clicked, this, &SampleWindow::copyBodyTag);
   connect(closeButton, &QPushButton::clicked, this, &SampleWindow::hideRememberingPlace);
@@ -118,14 +150,11 @@ SampleWindow::SampleWindow(ColourEditor &editor)
 
 void SampleWindow::showStartColours() {
   for (int i = 0; i < 8; ++i) {
-    sampleLines[i]->setText(QString::fromLatin1(kSampleLines[i].prefix) +
-                            QString::fromUtf8(kSampleText));
+    sampleLines[i]->setText(tr(kSampleLines[i].prefix) + tr(kSampleText));
   }
   setTextColour(Qt::black);
   setBackColour(Qt::white);
-  setHint(copyButton, QString::fromUtf8("クリップボードへ\nBODY Tag でコピー"));
-  textRgb_ = {0, 0, 0};
-  backRgb_ = {255, 255, 255};
+  setHint(copyButton, tr("クリップボードへ\nBODY Tag でコピー"));
   // Never above the screen's top, where it could not be seen whole.
   rememberedPlace_ = QPoint(
       16, std::max(0, QGuiApplication::primaryScreen()->geometry().height() - height() - 32));
@@ -151,8 +180,8 @@ void SampleWindow::setBackColour(const QColor &colour) {
   }
 }
 
-void SampleWindow::applySampleColour(int r, int g, int b, int p) {
-  const QColor painted = paintedColour(r, g, b, p);
+void SampleWindow::applySampleColour(int r, int g, int b, int gammaTenths) {
+  const QColor painted = paintedColour(r, g, b, gammaTenths);
   if (backgroundSelected()) {
     setBackColour(painted);
     backRgb_ = {r, g, b};
@@ -164,10 +193,8 @@ void SampleWindow::applySampleColour(int r, int g, int b, int p) {
 
 void SampleWindow::selectTarget() {
   const pigmora::Triple t = backgroundSelected() ? backRgb_ : textRgb_;
-  // The editor's components first, then this window's own repaint, then the editor's
-  // whole colour, which comes back here through its refresh: keep that order.
-  for (int k = 0; k < 3; ++k)
-    editor_.setRgbComponent(k, t[k]);
+  // This window's own repaint first, then the editor's colour, which comes back here
+  // through its refresh.
   applySampleColour(t[0], t[1], t[2], editor_.gamma());
   editor_.setColour(t[0], t[1], t[2]);
 }

@@ -26,8 +26,9 @@ public:
   // The editor outlives the window.
   explicit SampleWindow(ColourEditor &editor);
 
-  // The current main colour under gamma setting p, painted into the selected target.
-  void applySampleColour(int r, int g, int b, int p);
+  // The current main colour under gamma setting gammaTenths, painted into the selected
+  // target.
+  void applySampleColour(int r, int g, int b, int gammaTenths);
 
   bool backgroundSelected() const;
   const pigmora::Triple &textRgb() const { return textRgb_; }
@@ -41,15 +42,6 @@ public:
   // Puts the BODY tag of the text and background colours on the clipboard.
   void copyBodyTag();
   void hideRememberingPlace();
-
-  QWidget *backdrop;
-  std::array<QLabel *, 8> sampleLines; // 9pt .. 20pt
-  QPushButton *copyButton;
-  QPushButton *closeButton;
-  QGroupBox *targetGroup;
-  std::array<QRadioButton *, 2> targetButtons;
-  QAction *closeAction;
-  QAction *copyAction;
 
 protected:
   void keyPressEvent(QKeyEvent *event) override;
@@ -67,4 +59,15 @@ private:
   QPoint rememberedPlace_;
   QButtonGroup *targetIds_;
   WindowDrag *drag_;
+
+  // The parts, each named by its member's name (an array's by the name and the index,
+  // "sampleLine0").
+  QWidget *backdrop;
+  std::array<QLabel *, 8> sampleLines; // 9pt .. 20pt
+  QPushButton *copyButton;
+  QPushButton *closeButton;
+  QGroupBox *targetGroup;
+  std::array<QRadioButton *, 2> targetButtons;
+  QAction *closeAction;
+  QAction *copyAction;
 };

@@ -18,6 +18,7 @@
 
 #include "invariants.h"
 #include "window_driver.h"
+#include "window_parts.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -35,10 +36,12 @@
 #include <optional>
 #include <string>
 
+using testing_support::PartsOf;
+
 namespace {
 
 QApplication *app = nullptr;
-MainWindow *form = nullptr;
+MainWindow *window = nullptr;
 SampleWindow *sample = nullptr;
 
 struct Box {
@@ -65,10 +68,10 @@ void AnswerBoxes() {
   box->button(QMessageBox::Ok)->click();
 }
 
-void Activate() { testing_support::Activate(form, 100); }
+void Activate() { testing_support::Activate(window, 100); }
 
 void CheckWindow(const QString &typed) {
-  const QString broken = testing_support::BrokenInvariant(*form, sample, false);
+  const QString broken = testing_support::BrokenInvariant(*window, sample, false);
   if (!broken.isEmpty())
     Breach(broken, typed);
 }
@@ -100,7 +103,8 @@ void Leave(EditField *field, int how) {
     QTest::keyClick(field, Qt::Key_Backtab, Qt::ShiftModifier);
     break;
   default: { // a click into another field
-    EditField *other = field == form->rowFields[0] ? form->rowFields[1] : form->rowFields[0];
+    EditField *other = field == PartsOf(*window).rowFields[0] ? PartsOf(*window).rowFields[1]
+                                                              : PartsOf(*window).rowFields[0];
     QTest::mouseClick(other, Qt::LeftButton, {}, other->rect().center());
     break;
   }
@@ -118,18 +122,17 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   qInstallMessageHandler(Quiet);
   app = new QApplication(*argc, *argv);
-  form = new MainWindow;
-  sample = new SampleWindow(*form);
-  form->setSampleWindow(sample);
-  form->endProgram = [] {};
-  auto *answerer = new QTimer(form);
+  window = new MainWindow;
+  sample = new SampleWindow(*window);
+  window->setSampleWindow(sample);
+  auto *answerer = new QTimer(window);
   answerer->setInterval(0);
   QObject::connect(answerer, &QTimer::timeout, answerer, AnswerBoxes);
   answerer->start();
-  form->toggleStayOnTop(); // off the top: raising the window now and then only slows the run
-                           // down
-  for (EditField *field :
-       {form->rowFields[0], form->rowFields[1], form->rowFields[2], form->gammaField})
+  window->toggleStayOnTop(); // off the top: raising the window now and then only slows the run
+                             // down
+  for (EditField *field : {PartsOf(*window).rowFields[0], PartsOf(*window).rowFields[1],
+                           PartsOf(*window).rowFields[2], PartsOf(*window).gammaField})
     QObject::connect(field, &EditField::left, field, [field] { leaves << field; });
   Activate();
   return 0;
@@ -145,19 +148,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
       QString::fromUtf8(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
 
   // Every input starts from the same window: its tab, gamma 1.8 and one colour.
-  form->modelTabs->tabBar()->setCurrentIndex(tab);
-  form->gammaField->setText(QStringLiteral("18"));
-  form->setColour(200, 100, 50);
+  PartsOf(*window).modelTabs->tabBar()->setCurrentIndex(tab);
+  PartsOf(*window).gammaField->setText(QStringLiteral("18"));
+  window->setColour(200, 100, 50);
 
-  const std::array<EditField *, 4> fields = {form->rowFields[0], form->rowFields[1],
-                                             form->rowFields[2], form->gammaField};
+  const std::array<EditField *, 4> fields = {
+      PartsOf(*window).rowFields[0], PartsOf(*window).rowFields[1],
+      PartsOf(*window).rowFields[2], PartsOf(*window).gammaField};
   for (EditField *field : fields) {
     TypeInto(field, typed, replace);
     CheckWindow(typed);
     const QString text = field->text();
-    const int maximum = field == form->gammaField     ? form->gammaArrows->maximum()
-                        : field == form->rowFields[0] ? form->rowArrows[0]->maximum()
-                                                      : 255;
+    const int maximum =
+        field == PartsOf(*window).gammaField     ? PartsOf(*window).gammaArrows->maximum()
+        : field == PartsOf(*window).rowFields[0] ? PartsOf(*window).rowArrows[0]->maximum()
+                                                 : 255;
     QCoreApplication::processEvents();
     boxes.clear();
     leaves.clear();

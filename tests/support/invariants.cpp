@@ -8,62 +8,64 @@
 #include "sample_window.h"
 #include "spin_arrows.h"
 #include "window_driver.h"
+#include "window_parts.h"
 
 #include <QSlider>
 #include <QTimer>
 
 namespace testing_support {
 
-QString BrokenInvariant(const MainWindow &form, const SampleWindow *sample, bool grab) {
-  const pigmora::Triple rgb = form.colourState().Rgb;
+QString BrokenInvariant(const MainWindow &window, const SampleWindow *sample, bool grab) {
+  const pigmora::Triple rgb = window.colourState().Rgb;
   for (int c : rgb)
     if (c < 0 || c > 255)
       return QStringLiteral("RGB (%1, %2, %3) is out of range")
           .arg(rgb[0])
           .arg(rgb[1])
           .arg(rgb[2]);
-  if (form.codeField->text() != Hex(rgb))
+  if (PartsOf(window).codeField->text() != Hex(rgb))
     return QStringLiteral("the code field reads %1 for %2")
-        .arg(Shown(form.codeField->text()), Hex(rgb));
-  if (form.isUpdating())
+        .arg(Shown(PartsOf(window).codeField->text()), Hex(rgb));
+  if (MainWindowTestAccess::isUpdating(window))
     return QStringLiteral("the rows are left marked as being written");
   for (int k = 0; k < 3; ++k) {
-    const auto value = PlainDecimal(form.rowFields[size_t(k)]->text());
-    const SpinArrows *spin = form.rowArrows[size_t(k)];
-    const QSlider *slider = form.rowSliders[size_t(k)];
+    const auto value = PlainDecimal(PartsOf(window).rowFields[size_t(k)]->text());
+    const SpinArrows *spin = PartsOf(window).rowArrows[size_t(k)];
+    const QSlider *slider = PartsOf(window).rowSliders[size_t(k)];
     if (spin->maximum() != slider->maximum())
       return QStringLiteral("row %1: arrows up to %2, slider up to %3")
           .arg(k + 1)
           .arg(spin->maximum())
           .arg(slider->maximum());
     if (value && *value >= 0 && *value <= spin->maximum() &&
-        (spin->position() != *value || slider->value() != *value))
+        (spin->value() != *value || slider->value() != *value))
       return QStringLiteral("row %1 reads %2, its arrows hold %3 and its slider %4")
           .arg(k + 1)
           .arg(*value)
-          .arg(spin->position())
+          .arg(spin->value())
           .arg(slider->value());
   }
-  const int gamma = form.gammaSlider->value();
+  const int gamma = PartsOf(window).gammaSlider->value();
   if (gamma < pigmora::kGammaMin || gamma > pigmora::kGammaMax)
     return QStringLiteral("gamma %1").arg(gamma);
-  const auto typedGamma = PlainDecimal(form.gammaField->text());
+  const auto typedGamma = PlainDecimal(PartsOf(window).gammaField->text());
   if (typedGamma && *typedGamma >= pigmora::kGammaMin && *typedGamma <= pigmora::kGammaMax &&
-      (form.gammaArrows->position() != *typedGamma || gamma != *typedGamma))
+      (PartsOf(window).gammaArrows->value() != *typedGamma || gamma != *typedGamma))
     return QStringLiteral("the gamma field reads %1, its arrows hold %2 and its slider %3")
         .arg(*typedGamma)
-        .arg(form.gammaArrows->position())
+        .arg(PartsOf(window).gammaArrows->value())
         .arg(gamma);
-  if (form.onTopTimer->isActive() != form.onTop())
+  if (PartsOf(window).onTopTimer->isActive() != window.onTop())
     return QStringLiteral("the stay-on-top timer is %1 while stay-on-top is %2")
-        .arg(form.onTopTimer->isActive() ? "running" : "stopped", form.onTop() ? "on" : "off");
+        .arg(PartsOf(window).onTopTimer->isActive() ? "running" : "stopped",
+             window.onTop() ? "on" : "off");
   const QColor painted = paintedColour(rgb[0], rgb[1], rgb[2], gamma);
-  if (form.preview->colour() != painted)
+  if (PartsOf(window).preview->colour() != painted)
     return QStringLiteral("the preview holds %1 for %2 at gamma %3")
-        .arg(form.preview->colour().name(), Hex(rgb))
+        .arg(PartsOf(window).preview->colour().name(), Hex(rgb))
         .arg(gamma);
   if (grab) {
-    const QColor seen = form.preview->grab().toImage().pixelColor(1, 1);
+    const QColor seen = PartsOf(window).preview->grab().toImage().pixelColor(1, 1);
     if (seen != painted)
       return QStringLiteral("the preview paints %1 for %2").arg(seen.name(), painted.name());
   }
@@ -72,8 +74,8 @@ QString BrokenInvariant(const MainWindow &form, const SampleWindow *sample, bool
   // The sample window's selected target always carries the current colour.
   const bool back = sample->backgroundSelected();
   const pigmora::Triple target = back ? sample->backRgb() : sample->textRgb();
-  const QColor targetPainted =
-      sample->backdrop->palette().color(back ? QPalette::Window : QPalette::WindowText);
+  const QColor targetPainted = PartsOf(*sample).backdrop->palette().color(
+      back ? QPalette::Window : QPalette::WindowText);
   if (target != rgb || targetPainted != painted)
     return QStringLiteral("the sample's %1 is %2, painted %3, for %4")
         .arg(back ? "background" : "text", Hex(target), targetPainted.name(), Hex(rgb));

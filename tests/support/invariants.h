@@ -11,6 +11,6 @@ namespace testing_support {
 
 // The first broken rule, described, or an empty text when all hold. With grab, the preview
 // is also painted for real and its pixels read.
-QString BrokenInvariant(const MainWindow &form, const SampleWindow *sample, bool grab);
+QString BrokenInvariant(const MainWindow &window, const SampleWindow *sample, bool grab);
 
 } // namespace testing_support

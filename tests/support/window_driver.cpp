@@ -5,6 +5,7 @@
 #include "preview.h"
 #include "spin_arrows.h"
 #include "tab_frame.h"
+#include "window_parts.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -19,6 +20,11 @@
 namespace testing_support {
 
 QWidget *Focused() { return QApplication::focusWidget(); }
+
+QColor TextColourOf(const QWidget *widget) {
+  return widget->palette().color(QPalette::WindowText);
+}
+QColor BackColourOf(const QWidget *widget) { return widget->palette().color(QPalette::Window); }
 
 bool Activate(QWidget *window, int timeoutMs) {
   const auto active = [window] {
@@ -47,17 +53,18 @@ void TypeInto(QLineEdit *field, const QString &text) {
     QTest::keyClicks(Focused(), text);
 }
 
-void SelectTab(MainWindow &form, int index) {
-  QTabBar *bar = form.modelTabs->tabBar();
+void SelectTab(MainWindow &window, int index) {
+  QTabBar *bar = PartsOf(window).modelTabs->tabBar();
   QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
   QCOMPARE(bar->currentIndex(), index);
 }
 
-QStringList RowTexts(const MainWindow &form) {
-  return {form.rowFields[0]->text(), form.rowFields[1]->text(), form.rowFields[2]->text()};
+QStringList RowTexts(const MainWindow &window) {
+  return {PartsOf(window).rowFields[0]->text(), PartsOf(window).rowFields[1]->text(),
+          PartsOf(window).rowFields[2]->text()};
 }
 
-QString Code(const MainWindow &form) { return form.codeField->text(); }
+QString Code(const MainWindow &window) { return PartsOf(window).codeField->text(); }
 
 QToolButton *Arrow(SpinArrows *spin, bool up) {
   for (QToolButton *b : spin->findChildren<QToolButton *>())

@@ -3,6 +3,7 @@
 // press an arrow, answer a modal window, and read what the main window shows.
 #pragma once
 
+#include <QColor>
 #include <QMessageBox>
 #include <QString>
 #include <QStringList>
@@ -23,6 +24,10 @@ namespace testing_support {
 // The widget with the keyboard focus; keys sent to it arrive as a user's do.
 QWidget *Focused();
 
+// The text and the background colour a widget is painted in.
+QColor TextColourOf(const QWidget *widget);
+QColor BackColourOf(const QWidget *widget);
+
 // Makes the window the active one and waits until the application agrees. The offscreen
 // platform now and then leaves a request unanswered; the widgets are then told directly.
 // Returns false when that was needed.
@@ -32,11 +37,11 @@ bool Activate(QWidget *window, int timeoutMs = 5000);
 void TypeInto(QLineEdit *field, const QString &text);
 
 // Clicks the tab of a model (0 HSV .. 4 YCC).
-void SelectTab(MainWindow &form, int index);
+void SelectTab(MainWindow &window, int index);
 
 // The texts of the three component fields, and the code field's.
-QStringList RowTexts(const MainWindow &form);
-QString Code(const MainWindow &form);
+QStringList RowTexts(const MainWindow &window);
+QString Code(const MainWindow &window);
 
 // The up or the down arrow of a spin.
 QToolButton *Arrow(SpinArrows *spin, bool up);

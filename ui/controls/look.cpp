@@ -30,9 +30,9 @@ QFont proportionalGothicFont(int pixelSize) {
                 pixelSize, false);
 }
 
-QColor paintedColour(int r, int g, int b, int p) {
-  const std::uint32_t packed = pigmora::PreviewColour(r, g, b, p);
-  return QColor(pigmora::RedOf(packed), pigmora::GreenOf(packed), pigmora::BlueOf(packed));
+QColor paintedColour(int r, int g, int b, int gammaTenths) {
+  const auto [red, green, blue] = pigmora::PreviewColour(r, g, b, gammaTenths);
+  return QColor(red, green, blue);
 }
 
 void turnOffStylePixmapCache() { QPixmapCache::setCacheLimit(1); }

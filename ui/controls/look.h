@@ -9,8 +9,8 @@ QFont gothicFont(int pixelSize, bool bold);
 // Its proportional sibling.
 QFont proportionalGothicFont(int pixelSize);
 
-// The colour to paint for RGB 0..255 under gamma setting p 10..22.
-QColor paintedColour(int r, int g, int b, int p);
+// The colour to paint for RGB 0..255 under gamma setting gammaTenths 10..22.
+QColor paintedColour(int r, int g, int b, int gammaTenths);
 
 // The style caches pixmaps of controls keyed on their colours, and the sample window's
 // controls take a new colour with every change: over a day that cache only grows. Drawing

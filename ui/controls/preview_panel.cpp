@@ -23,7 +23,7 @@ constexpr QSize kCellSize{64, 24};
 
 } // namespace
 
-PreviewPanel::PreviewPanel(QWidget *parent) : QWidget(parent) {
+PreviewPanel::PreviewPanel(QWidget *parent) : QWidget(parent), cellText_(tr("Colour")) {
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
@@ -41,7 +41,7 @@ void PreviewPanel::paintEvent(QPaintEvent *) {
   for (const SampleCell &cell : kSampleCells) {
     const QRect box(cell.place, kCellSize);
     painter.fillRect(box, QColor(cell.ground));
-    painter.drawText(box, Qt::AlignCenter, QStringLiteral("Colour"));
+    painter.drawText(box, Qt::AlignCenter, cellText_);
   }
   emit painted();
 }

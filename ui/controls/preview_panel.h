@@ -24,4 +24,5 @@ protected:
 
 private:
   QColor colour_{Qt::black};
+  QString cellText_; // translated once, not at every repaint
 };

@@ -40,7 +40,7 @@ QToolButton *makeArrow(Qt::ArrowType type, QWidget *parent) {
 SpinArrows::SpinArrows(QLineEdit *field, int minimum, int maximum, QWidget *parent)
     : QWidget(parent), field_(field), up_(makeArrow(Qt::UpArrow, this)),
       down_(makeArrow(Qt::DownArrow, this)), minimum_(minimum), maximum_(maximum),
-      position_(minimum) {
+      value_(minimum) {
   setFocusPolicy(Qt::NoFocus);
   describeArrows({});
   // pressed() fires at the press and at every auto-repeat; clicked() would add a step at
@@ -52,11 +52,11 @@ SpinArrows::SpinArrows(QLineEdit *field, int minimum, int maximum, QWidget *pare
   followField(field_->text());
 }
 
-void SpinArrows::setPosition(int value) {
+void SpinArrows::setValue(int value) {
   value = std::clamp(value, minimum_, maximum_);
-  if (value == position_)
+  if (value == value_)
     return;
-  position_ = value;
+  value_ = value;
   writeField();
 }
 
@@ -66,16 +66,16 @@ void SpinArrows::setRange(int minimum, int maximum) {
 }
 
 void SpinArrows::step(int delta) {
-  int next = position_ + delta;
+  int next = value_ + delta;
   if (next > maximum_)
     next = minimum_;
   else if (next < minimum_)
     next = maximum_;
-  if (next == position_)
+  if (next == value_)
     return;
-  position_ = next;
+  value_ = next;
   writeField();
-  emit clicked();
+  emit stepped();
 }
 
 void SpinArrows::arrowPressed(QToolButton *arrow, int delta) {
@@ -120,7 +120,7 @@ void SpinArrows::resizeEvent(QResizeEvent *) {
 void SpinArrows::followField(const QString &text) {
   const auto value = decimalOf(text);
   if (value && *value >= minimum_ && *value <= maximum_)
-    position_ = *value;
+    value_ = *value;
 }
 
-void SpinArrows::writeField() { field_->setText(QString::number(position_)); }
+void SpinArrows::writeField() { field_->setText(QString::number(value_)); }

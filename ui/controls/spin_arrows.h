@@ -10,7 +10,7 @@ class QToolButton;
 // A click on an arrow first puts the keyboard focus in the field.
 // A step (an arrow click, an arrow held down, or Up/Down in the field) moves the number by
 // one, wrapping from the maximum to the minimum and back, writes it into the field and
-// emits clicked(). The number follows the field while the field holds a valid decimal
+// emits stepped(). The number follows the field while the field holds a valid decimal
 // within the range and keeps its last such value otherwise, so the field may hold any text.
 class SpinArrows : public QWidget {
   Q_OBJECT
@@ -18,12 +18,11 @@ class SpinArrows : public QWidget {
 public:
   SpinArrows(QLineEdit *field, int minimum, int maximum, QWidget *parent);
 
-  int position() const { return position_; }
+  int value() const { return value_; }
   // Limited to the range. Writes the field only when the number changes, so a field
   // reading "007" keeps its text when 7 is written.
-  void setPosition(int value);
+  void setValue(int value);
 
-  int minimum() const { return minimum_; }
   int maximum() const { return maximum_; }
   // The held number stays as it is, even outside the new range, until the next write.
   void setRange(int minimum, int maximum);
@@ -37,7 +36,7 @@ public:
   void describeArrows(const QString &what);
 
 signals:
-  void clicked();
+  void stepped();
 
 protected:
   bool eventFilter(QObject *watched, QEvent *event) override;
@@ -53,5 +52,5 @@ private:
   QToolButton *down_;
   int minimum_;
   int maximum_;
-  int position_;
+  int value_;
 };

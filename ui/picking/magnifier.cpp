@@ -25,7 +25,7 @@ Magnifier::Magnifier()
     : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::BypassWindowManagerHint |
                            Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus),
       pixels_(kSpan, kSpan, QImage::Format_ARGB32) {
-  setWindowTitle(QStringLiteral("Pigmora. Magnifier"));
+  setWindowTitle(tr("Pigmora. Magnifier"));
   setAttribute(Qt::WA_ShowWithoutActivating);
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFont(gothicFont(kCodePixels, true));

@@ -1,5 +1,6 @@
 #include "screen_picker.h"
 
+#include "error_box.h"
 #include "grab_picker.h"
 #include "portal_picker.h"
 #include "window_placement.h"
@@ -8,7 +9,6 @@
 #include <QCursor>
 #include <QEvent>
 #include <QLabel>
-#include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
 #include <QToolTip>
@@ -153,11 +153,8 @@ void ScreenPicker::showError(const QString &text, const QString &detail) {
   QMetaObject::invokeMethod(
       this,
       [this, text, detail] {
-        QMessageBox box(QMessageBox::Critical, QStringLiteral("Pigmora."),
-                        text + QStringLiteral("\n\n") + detail, QMessageBox::Ok, window_);
-        // The detail may quote the desktop's own words: plain text, never markup.
-        box.setTextFormat(Qt::PlainText);
-        box.exec();
+        // The detail may quote the desktop's own words.
+        showErrorBox(window_, text + QStringLiteral("\n\n") + detail);
         done();
       },
       Qt::QueuedConnection);

@@ -29,7 +29,6 @@ public:
 
   // True under Xwayland (asked of the X server), and off X11 where WAYLAND_DISPLAY is set.
   static bool inWaylandSession();
-  GrabPicker *grabPicker() const { return grab_; }
 
 signals:
   void picked(QColor colour);

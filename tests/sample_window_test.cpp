@@ -1,0 +1,152 @@
+// The sample window beside the main window, driven as a user drives them: keys go to the
+// focused widget, and what is checked is what the windows show and copy.
+#include "edit_field.h"
+#include "look.h"
+#include "main_window.h"
+#include "palette_window.h"
+#include "preview.h"
+#include "sample_window.h"
+#include "tab_frame.h"
+#include "window_driver.h"
+#include "window_parts.h"
+#include "windows_fixture.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QTabBar>
+#include <QTest>
+#include <QTimer>
+#include <QToolTip>
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <memory>
+#include <thread>
+
+using testing_support::BackColourOf;
+using testing_support::Focused;
+using testing_support::PartsOf;
+using testing_support::TextColourOf;
+
+class SampleWindowTest : public WindowsFixture {
+  Q_OBJECT
+
+private slots:
+  void init() { start(); }
+  void cleanup() { finish(); }
+
+  // The main window keeps the keyboard while the sample window shows beside it; the sample
+  // window's hints show all the same.
+  void sampleWindowShowsHintsWhileTheMainWindowHasTheKeyboard() {
+    press(Qt::Key_S, Qt::ShiftModifier);
+    QVERIFY(sample->isVisible());
+    QCOMPARE(QApplication::activeWindow(), window.get());
+    QTest::mouseMove(sample->windowHandle(), PartsOf(*sample).copyButton->geometry().center());
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), QStringLiteral("クリップボードへ\nBODY Tag でコピー"));
+    QToolTip::hideText();
+  }
+
+  void sampleWindowCopiesBlackOnWhiteAfterStart() {
+    sample->copyBodyTag();
+    QCOMPARE(clipboard(), QStringLiteral("<BODY BGCOLOR=\"#FFFFFF\" TEXT=\"#000000\">"));
+  }
+
+  void sampleWindowFollowsTheColourWhileHidden() {
+    QVERIFY(!sample->isVisible());
+    window->setColour(64, 128, 192);
+    QCOMPARE(TextColourOf(PartsOf(*sample).sampleLines[0]), paintedColour(64, 128, 192, 18));
+    QCOMPARE(BackColourOf(PartsOf(*sample).backdrop), QColor(Qt::white));
+    press(Qt::Key_S, Qt::ShiftModifier);
+    QVERIFY(sample->isVisible());
+    QCOMPARE(QApplication::activeWindow(), window.get()); // the keyboard stays
+    QCOMPARE(sample->pos(), sample->rememberedPlace());
+  }
+
+  void backgroundTargetTakesTheNewColours() {
+    PartsOf(*sample).targetButtons[1]->click();
+    QCOMPARE(code(), QStringLiteral("#FFFFFF")); // the stored background came to the main
+    window->setColour(0, 0, 128);
+    QCOMPARE(BackColourOf(PartsOf(*sample).backdrop), paintedColour(0, 0, 128, 18));
+    QCOMPARE(TextColourOf(PartsOf(*sample).sampleLines[3]), QColor(Qt::black));
+    sample->copyBodyTag();
+    QCOMPARE(clipboard(), QStringLiteral("<BODY BGCOLOR=\"#000080\" TEXT=\"#000000\">"));
+    PartsOf(*sample).targetButtons[0]->click();
+    QCOMPARE(code(), QStringLiteral("#000000"));
+  }
+
+  void gammaRepaintsOnlyTheSelectedTarget() {
+    window->setColour(64, 64, 64); // the text
+    QCOMPARE(TextColourOf(PartsOf(*sample).backdrop), paintedColour(64, 64, 64, 18));
+    PartsOf(*sample).targetButtons[1]->click();
+    window->setColour(128, 128, 128); // the background
+    activate(window.get());
+    typeInto(PartsOf(*window).gammaField, "10");
+    QCOMPARE(BackColourOf(PartsOf(*sample).backdrop), paintedColour(128, 128, 128, 10));
+    QCOMPARE(TextColourOf(PartsOf(*sample).backdrop),
+             paintedColour(64, 64, 64, 18)); // as last painted
+    PartsOf(*sample).targetButtons[0]->click();
+    QCOMPARE(TextColourOf(PartsOf(*sample).backdrop), paintedColour(64, 64, 64, 10));
+    QCOMPARE(TextColourOf(PartsOf(*sample).targetGroup), paintedColour(64, 64, 64, 10));
+    QCOMPARE(BackColourOf(PartsOf(*sample).targetGroup), paintedColour(128, 128, 128, 10));
+  }
+
+  void sampleWindowKeysActOnlyInIt() {
+    press(Qt::Key_S, Qt::ShiftModifier);
+    activate(sample.get());
+    QCOMPARE(Focused(), PartsOf(*sample).closeButton); // the first activation
+    sample->move(100, 50);
+    const QString codeBefore = code();
+    press(Qt::Key_N, Qt::ControlModifier); // a main window key does nothing here
+    QCOMPARE(code(), codeBefore);
+    press(Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(clipboard(), QStringLiteral("<BODY BGCOLOR=\"#FFFFFF\" TEXT=\"#000000\">"));
+    press(Qt::Key_End);
+    QVERIFY(!sample->isVisible());
+    QCOMPARE(terminated, 0);
+    QCOMPARE(sample->rememberedPlace(), sample->frameGeometry().topLeft());
+  }
+
+  void sampleWindowAccessKeysWorkWithAndWithoutAlt_data() {
+    QTest::addColumn<int>("mods");
+    QTest::newRow("bare") << int(Qt::NoModifier);
+    QTest::newRow("Alt") << int(Qt::AltModifier);
+  }
+
+  void sampleWindowAccessKeysWorkWithAndWithoutAlt() {
+    QFETCH(int, mods);
+    press(Qt::Key_S, Qt::ShiftModifier);
+    activate(sample.get());
+    press(Qt::Key_B, Qt::KeyboardModifiers(mods));
+    QTRY_VERIFY(sample->backgroundSelected());
+    press(Qt::Key_L, Qt::KeyboardModifiers(mods));
+    QTRY_VERIFY(!sample->backgroundSelected());
+    press(Qt::Key_C, Qt::KeyboardModifiers(mods));
+    QTRY_COMPARE(clipboard(), QStringLiteral("<BODY BGCOLOR=\"#FFFFFF\" TEXT=\"#000000\">"));
+    press(Qt::Key_X, Qt::KeyboardModifiers(mods));
+    QTRY_VERIFY(!sample->isVisible());
+  }
+
+  void sampleCommandPutsTheWindowWhereItWasLastClosed() {
+    press(Qt::Key_S, Qt::ShiftModifier);
+    sample->move(200, 100);
+    sample->hideRememberingPlace(); // remembers (200, 100)
+    press(Qt::Key_S, Qt::ShiftModifier);
+    sample->move(300, 300); // dragged, not closed
+    press(Qt::Key_S, Qt::ShiftModifier);
+    QCOMPARE(sample->pos(), QPoint(200, 100));
+  }
+};
+
+QTEST_MAIN(SampleWindowTest)
+#include "sample_window_test.moc"
