@@ -5,8 +5,8 @@
 #include "grab_picker.h"
 #include "paging_slider.h"
 #include "spin_arrows.h"
+#include "window_drag.h"
 #include "window_driver.h"
-#include "window_mouse.h"
 #include "window_placement.h"
 
 #include <QCursor>

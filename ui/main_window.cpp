@@ -17,7 +17,6 @@
 #include "screen_picker.h"
 #include "spin_arrows.h"
 #include "tab_frame.h"
-#include "window_mouse.h"
 #include "window_placement.h"
 
 #include <QAction>

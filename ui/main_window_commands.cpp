@@ -4,11 +4,11 @@
 
 #include "access_keys.h"
 #include "edit_field.h"
+#include "menu_requests.h"
 #include "palette_window.h"
 #include "preview.h"
 #include "sample_window.h"
 #include "screen_picker.h"
-#include "window_mouse.h"
 #include "window_placement.h"
 
 #include <QAction>

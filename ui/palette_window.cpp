@@ -1,7 +1,7 @@
 #include "palette_window.h"
 
 #include "look.h"
-#include "window_mouse.h"
+#include "menu_requests.h"
 #include "window_placement.h"
 
 #include <QAction>

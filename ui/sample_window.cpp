@@ -4,8 +4,9 @@
 #include "colour_editor.h"
 #include "hints.h"
 #include "look.h"
+#include "menu_requests.h"
 #include "preview.h"
-#include "window_mouse.h"
+#include "window_drag.h"
 
 #include <QAction>
 #include <QButtonGroup>
