@@ -1,8 +1,8 @@
 #include "clipboard_handover.h"
 #include "exit_signals.h"
-#include "look.h"
 #include "main_window.h"
 #include "sample_window.h"
+#include "style_cache.h"
 
 #include <QApplication>
 #include <QIcon>

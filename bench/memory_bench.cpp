@@ -11,10 +11,10 @@
 // limit instead (Qt's default is 10240), to show how much it would grow. Runs offscreen unless
 // QT_QPA_PLATFORM names another platform.
 #include "edit_field.h"
-#include "look.h"
 #include "main_window.h"
 #include "palette_window.h"
 #include "sample_window.h"
+#include "style_cache.h"
 #include "tab_frame.h"
 
 #include <QApplication>

@@ -1,7 +1,6 @@
 // The main window's commands, driven as a user drives them: keys go to the focused widget,
 // modal windows are answered from a timer armed before the key that opens them.
 #include "edit_field.h"
-#include "look.h"
 #include "main_window.h"
 #include "palette_window.h"
 #include "preview.h"

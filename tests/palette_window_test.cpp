@@ -1,7 +1,6 @@
 // The palette of the sixteen basic colours, opened from the main window and driven as a
 // user drives it: modal, so answered from a timer armed before the key that opens it.
 #include "edit_field.h"
-#include "look.h"
 #include "main_window.h"
 #include "palette_window.h"
 #include "preview.h"

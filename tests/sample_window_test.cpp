@@ -1,8 +1,8 @@
 // The sample window beside the main window, driven as a user drives them: keys go to the
 // focused widget, and what is checked is what the windows show and copy.
 #include "edit_field.h"
-#include "look.h"
 #include "main_window.h"
+#include "painted_colour.h"
 #include "palette_window.h"
 #include "preview.h"
 #include "sample_window.h"

@@ -2,8 +2,8 @@
 // bus (the test runs under dbus-run-session). Offscreen there is no X server to read, so
 // the portal is the only way a colour comes in.
 #include "edit_field.h"
-#include "look.h"
 #include "main_window.h"
+#include "painted_colour.h"
 #include "preview.h"
 #include "preview_panel.h"
 #include "sample_window.h"

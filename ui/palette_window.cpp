@@ -1,6 +1,6 @@
 #include "palette_window.h"
 
-#include "look.h"
+#include "fonts.h"
 #include "menu_requests.h"
 #include "window_placement.h"
 

@@ -2,9 +2,10 @@
 
 #include "access_keys.h"
 #include "colour_editor.h"
+#include "fonts.h"
 #include "hints.h"
-#include "look.h"
 #include "menu_requests.h"
+#include "painted_colour.h"
 #include "preview.h"
 #include "window_drag.h"
 

@@ -1,8 +1,8 @@
 #include "invariants.h"
 
 #include "edit_field.h"
-#include "look.h"
 #include "main_window.h"
+#include "painted_colour.h"
 #include "preview.h"
 #include "preview_panel.h"
 #include "sample_window.h"

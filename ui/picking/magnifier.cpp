@@ -1,6 +1,6 @@
 #include "magnifier.h"
 
-#include "look.h"
+#include "fonts.h"
 #include "preview.h"
 
 #include <QPainter>

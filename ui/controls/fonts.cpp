@@ -1,8 +1,6 @@
-#include "look.h"
+#include "fonts.h"
 
-#include "preview.h"
-
-#include <QPixmapCache>
+#include <QStringList>
 
 namespace {
 
@@ -29,10 +27,3 @@ QFont proportionalGothicFont(int pixelSize) {
                  QStringLiteral("IPAPGothic"), QStringLiteral("Noto Sans CJK JP")},
                 pixelSize, false);
 }
-
-QColor paintedColour(int r, int g, int b, int gammaTenths) {
-  const auto [red, green, blue] = pigmora::PreviewColour(r, g, b, gammaTenths);
-  return QColor(red, green, blue);
-}
-
-void turnOffStylePixmapCache() { QPixmapCache::setCacheLimit(1); }

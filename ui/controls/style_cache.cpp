@@ -1,0 +1,5 @@
+#include "style_cache.h"
+
+#include <QPixmapCache>
+
+void turnOffStylePixmapCache() { QPixmapCache::setCacheLimit(1); }
