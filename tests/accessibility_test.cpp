@@ -6,7 +6,7 @@
 #include "sample_window.h"
 #include "spin_arrows.h"
 #include "tab_frame.h"
-#include "window_parts.h"
+#include "window_controls.h"
 
 #include <QAccessible>
 #include <QFrame>
@@ -15,7 +15,7 @@
 #include <QTest>
 #include <QToolButton>
 
-using testing_support::PartsOf;
+using testing_support::ControlsOf;
 
 namespace {
 
@@ -44,7 +44,7 @@ private slots:
       textless << w;
     for (SpinArrows *w : window.findChildren<SpinArrows *>())
       textless << w;
-    textless << PartsOf(window).preview << PartsOf(window).hueStrip;
+    textless << ControlsOf(window).preview << ControlsOf(window).hueStrip;
     QCOMPARE(textless.size(), 4 + 4 + 2);
     for (QWidget *w : textless) {
       QVERIFY2(!NameOf(w).isEmpty(), w->metaObject()->className());
@@ -65,10 +65,10 @@ private slots:
     MainWindow window;
     SampleWindow sample(window);
     window.setSampleWindow(&sample);
-    PartsOf(window).modelTabs->tabBar()->setCurrentIndex(1); // RGB
-    QCOMPARE(NameOf(PartsOf(window).rowSliders[0]), QStringLiteral("赤"));
-    QCOMPARE(NameOf(PartsOf(window).rowArrows[2]), QStringLiteral("青"));
-    QVERIFY(NameOf(PartsOf(window).rowArrows[1]->findChildren<QToolButton *>().first())
+    ControlsOf(window).modelTabs->tabBar()->setCurrentIndex(1); // RGB
+    QCOMPARE(NameOf(ControlsOf(window).rowSliders[0]), QStringLiteral("赤"));
+    QCOMPARE(NameOf(ControlsOf(window).rowArrows[2]), QStringLiteral("青"));
+    QVERIFY(NameOf(ControlsOf(window).rowArrows[1]->findChildren<QToolButton *>().first())
                 .startsWith("緑"));
   }
 
@@ -76,12 +76,12 @@ private slots:
     MainWindow window;
     SampleWindow sample(window);
     window.setSampleWindow(&sample);
-    QCOMPARE(NameOf(PartsOf(sample).backdrop), QStringLiteral("表示サンプル"));
+    QCOMPARE(NameOf(ControlsOf(sample).backdrop), QStringLiteral("表示サンプル"));
     PaletteWindow palette(&window);
-    QCOMPARE(NameOf(PartsOf(palette).swatches[1]), QStringLiteral("navy"));
-    QCOMPARE(DescriptionOf(PartsOf(palette).swatches[1]), QStringLiteral("#000080, key 1"));
-    QCOMPARE(NameOf(PartsOf(palette).swatches[15]), QStringLiteral("white"));
-    QCOMPARE(DescriptionOf(PartsOf(palette).swatches[10]), QStringLiteral("#FF0000, key A"));
+    QCOMPARE(NameOf(ControlsOf(palette).swatches[1]), QStringLiteral("navy"));
+    QCOMPARE(DescriptionOf(ControlsOf(palette).swatches[1]), QStringLiteral("#000080, key 1"));
+    QCOMPARE(NameOf(ControlsOf(palette).swatches[15]), QStringLiteral("white"));
+    QCOMPARE(DescriptionOf(ControlsOf(palette).swatches[10]), QStringLiteral("#FF0000, key A"));
   }
 };
 

@@ -6,8 +6,8 @@
 #include "preview.h"
 #include "sample_window.h"
 #include "tab_frame.h"
+#include "window_controls.h"
 #include "window_driver.h"
-#include "window_parts.h"
 #include "windows_fixture.h"
 
 #include <QAction>
@@ -32,8 +32,8 @@
 #include <memory>
 #include <thread>
 
+using testing_support::ControlsOf;
 using testing_support::Focused;
-using testing_support::PartsOf;
 
 namespace {
 
@@ -46,11 +46,11 @@ class CommandsTest : public WindowsFixture {
 
   void focusOn(const QString &place) {
     if (place == "field")
-      typeInto(PartsOf(*window).rowFields[1], "12");
+      typeInto(ControlsOf(*window).rowFields[1], "12");
     else if (place == "button")
-      PartsOf(*window).sampleButton->setFocus(Qt::TabFocusReason);
+      ControlsOf(*window).sampleButton->setFocus(Qt::TabFocusReason);
     else
-      PartsOf(*window).modelTabs->tabBar()->setFocus(Qt::TabFocusReason);
+      ControlsOf(*window).modelTabs->tabBar()->setFocus(Qt::TabFocusReason);
   }
 
   // Presses a command's key from a place in the main window and answers what it opens.
@@ -82,7 +82,7 @@ private slots:
 
   void contextMenuHoldsItsEntriesInOrder() {
     QStringList entries;
-    for (QAction *a : PartsOf(*window).commandMenu->actions())
+    for (QAction *a : ControlsOf(*window).commandMenu->actions())
       entries << (a->isSeparator() ? QStringLiteral("-")
                                    : a->text() + " " + a->shortcut().toString());
     QCOMPARE(entries, (QStringList{"&Copy Ctrl+C", "On &Top Ctrl+T", "&Sample Shift+S", "-",
@@ -96,12 +96,12 @@ private slots:
       opened = popup;
       popup->close();
     });
-    QLineEdit *field = PartsOf(*window).rowFields[1];
+    QLineEdit *field = ControlsOf(*window).rowFields[1];
     QContextMenuEvent event(QContextMenuEvent::Mouse, field->rect().center(),
                             field->mapToGlobal(field->rect().center()));
     QApplication::sendEvent(field, &event);
     QTRY_VERIFY(opened != nullptr);
-    QCOMPARE(opened, PartsOf(*window).commandMenu);
+    QCOMPARE(opened, ControlsOf(*window).commandMenu);
   }
 
   // A right press opens the menu wherever it lands, and the focus stays where it was: the
@@ -125,16 +125,17 @@ private slots:
     QFETCH(QString, typed);
     QFETCH(QString, target);
 
-    typeInto(PartsOf(*window).rowFields[1], typed);
-    const std::map<QString, QWidget *> targets{{"Rnd.", PartsOf(*window).randomButton},
-                                               {"W3C", PartsOf(*window).basicColoursButton},
-                                               {"slider", PartsOf(*window).rowSliders[2]},
-                                               {"tabs", PartsOf(*window).modelTabs->tabBar()},
-                                               {"field", PartsOf(*window).rowFields[0]}};
+    typeInto(ControlsOf(*window).rowFields[1], typed);
+    const std::map<QString, QWidget *> targets{
+        {"Rnd.", ControlsOf(*window).randomButton},
+        {"W3C", ControlsOf(*window).basicColoursButton},
+        {"slider", ControlsOf(*window).rowSliders[2]},
+        {"tabs", ControlsOf(*window).modelTabs->tabBar()},
+        {"field", ControlsOf(*window).rowFields[0]}};
     QWidget *under = targets.at(target);
     QString opened;
     whenModal([this, &opened](QWidget *modal) {
-      opened = modal == PartsOf(*window).commandMenu
+      opened = modal == ControlsOf(*window).commandMenu
                    ? QStringLiteral("the menu")
                    : QString::fromLatin1(modal->metaObject()->className());
       modal->close();
@@ -145,8 +146,8 @@ private slots:
     QTRY_VERIFY(!opened.isEmpty());
     QCOMPARE(opened, QStringLiteral("the menu"));
     QTest::qWait(20);
-    QCOMPARE(PartsOf(*window).rowFields[1]->text(), typed);
-    QCOMPARE(window->focusWidget(), PartsOf(*window).rowFields[1]);
+    QCOMPARE(ControlsOf(*window).rowFields[1]->text(), typed);
+    QCOMPARE(window->focusWidget(), ControlsOf(*window).rowFields[1]);
   }
 
   void everyShortcutActsFromEveryPlace_data() {
@@ -187,10 +188,10 @@ private slots:
 
     if (command == "copy") {
       QCOMPARE(clipboard(), codeBefore);
-      QCOMPARE(Focused(), PartsOf(*window).rowFields[0]);
+      QCOMPARE(Focused(), ControlsOf(*window).rowFields[0]);
     } else if (command == "top") {
       QVERIFY(!window->onTop());
-      QCOMPARE(PartsOf(*window).stayOnTopAction->text(), QStringLiteral("&Normal"));
+      QCOMPARE(ControlsOf(*window).stayOnTopAction->text(), QStringLiteral("&Normal"));
     } else if (command == "sample") {
       QVERIFY(sample->isVisible());
     } else if (command == "palette") {
@@ -212,9 +213,9 @@ private slots:
       QCOMPARE(terminated, 0);
     if (place == "field") // the key typed nothing into the field
       QVERIFY2(QRegularExpression("^[0-9]+$")
-                   .match(PartsOf(*window).rowFields[1]->text())
+                   .match(ControlsOf(*window).rowFields[1]->text())
                    .hasMatch(),
-               qPrintable(PartsOf(*window).rowFields[1]->text()));
+               qPrintable(ControlsOf(*window).rowFields[1]->text()));
   }
 
   void otherCombinationsReachTheField_data() {
@@ -252,16 +253,16 @@ private slots:
     QFETCH(QString, field);
     QFETCH(QString, selected);
 
-    typeInto(PartsOf(*window).rowFields[0], "12");
-    PartsOf(*window).rowFields[0]->setCursorPosition(key == Qt::Key_End ? 0 : 2);
+    typeInto(ControlsOf(*window).rowFields[0], "12");
+    ControlsOf(*window).rowFields[0]->setCursorPosition(key == Qt::Key_End ? 0 : 2);
     if (key == Qt::Key_Home)
-      PartsOf(*window).rowFields[0]->setCursorPosition(2);
+      ControlsOf(*window).rowFields[0]->setCursorPosition(2);
     QTest::sendKeyEvent(QTest::Click, Focused(), Qt::Key(key), text,
                         Qt::KeyboardModifiers(mods));
-    QCOMPARE(PartsOf(*window).rowFields[0]->text(), field);
-    QCOMPARE(PartsOf(*window).rowFields[0]->selectedText(), selected);
+    QCOMPARE(ControlsOf(*window).rowFields[0]->text(), field);
+    QCOMPARE(ControlsOf(*window).rowFields[0]->selectedText(), selected);
     if (key == Qt::Key_Home)
-      QCOMPARE(PartsOf(*window).rowFields[0]->cursorPosition(), 0);
+      QCOMPARE(ControlsOf(*window).rowFields[0]->cursorPosition(), 0);
     QCOMPARE(terminated, 0);
     QCOMPARE(clipboard(), QStringLiteral("before"));
     QVERIFY(!sample->isVisible());
@@ -271,18 +272,18 @@ private slots:
   // field was left, so it copies the corrected colour.
   void copyingWhileAFieldHoldsTooLargeANumber() {
     window->setColour(255, 0, 0); // HSV 0, 255, 255
-    typeInto(PartsOf(*window).rowFields[1], "300");
+    typeInto(ControlsOf(*window).rowFields[1], "300");
     QCOMPARE(code(), QStringLiteral("#FFE1E1")); // S stays at 30
     press(Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(clipboard(), QStringLiteral("#FFE1E1"));
     QCOMPARE(clipboard().size(), 7);
-    QCOMPARE(PartsOf(*window).rowFields[1]->text(), QStringLiteral("255"));
+    QCOMPARE(ControlsOf(*window).rowFields[1]->text(), QStringLiteral("255"));
     QCOMPARE(code(), QStringLiteral("#FF0000"));
 
-    typeInto(PartsOf(*window).rowFields[1], "300");
-    QTest::mouseClick(PartsOf(*window).copyButton, Qt::LeftButton);
+    typeInto(ControlsOf(*window).rowFields[1], "300");
+    QTest::mouseClick(ControlsOf(*window).copyButton, Qt::LeftButton);
     QCOMPARE(clipboard(), QStringLiteral("#FF0000"));
-    QCOMPARE(Focused(), PartsOf(*window).rowFields[0]);
+    QCOMPARE(Focused(), ControlsOf(*window).rowFields[0]);
   }
 
   void negativeTwiceRestoresTheColourOnEveryTab_data() {
@@ -296,7 +297,8 @@ private slots:
     window->setColour(200, 100, 50);
     selectTab(tab);
     const QStringList rows = rowTexts();
-    QTest::mouseClick(PartsOf(*window).copyButton, Qt::LeftButton); // focus somewhere harmless
+    QTest::mouseClick(ControlsOf(*window).copyButton,
+                      Qt::LeftButton); // focus somewhere harmless
     press(Qt::Key_N, Qt::ControlModifier);
     QCOMPARE(code(), QStringLiteral("#379BCD"));
     press(Qt::Key_N, Qt::ControlModifier);
@@ -315,7 +317,7 @@ private slots:
     start();
     QStringList second;
     for (int i = 0; i < 4; ++i) {
-      QTest::mouseClick(PartsOf(*window).randomButton, Qt::LeftButton);
+      QTest::mouseClick(ControlsOf(*window).randomButton, Qt::LeftButton);
       second << code();
     }
     QCOMPARE(second, first);
@@ -353,15 +355,15 @@ private slots:
     const QStringList rows = rowTexts();
     const QString before = code();
     press(Qt::Key_T, Qt::ControlModifier);
-    QCOMPARE(PartsOf(*window).stayOnTopAction->text(), QStringLiteral("&Normal"));
-    QVERIFY(!PartsOf(*window).onTopTimer->isActive());
+    QCOMPARE(ControlsOf(*window).stayOnTopAction->text(), QStringLiteral("&Normal"));
+    QVERIFY(!ControlsOf(*window).onTopTimer->isActive());
     QVERIFY(!(window->windowFlags() & Qt::WindowStaysOnTopHint));
     QVERIFY(!(sample->windowFlags() & Qt::WindowStaysOnTopHint)); // hidden, and still follows
     QCOMPARE(rowTexts(), rows);
     QCOMPARE(code(), before);
     press(Qt::Key_T, Qt::ControlModifier);
-    QCOMPARE(PartsOf(*window).stayOnTopAction->text(), QStringLiteral("On &Top"));
-    QVERIFY(PartsOf(*window).onTopTimer->isActive());
+    QCOMPARE(ControlsOf(*window).stayOnTopAction->text(), QStringLiteral("On &Top"));
+    QVERIFY(ControlsOf(*window).onTopTimer->isActive());
     QVERIFY(window->windowFlags() & Qt::WindowStaysOnTopHint);
     QVERIFY(sample->windowFlags() & Qt::WindowStaysOnTopHint);
     QCOMPARE(rowTexts(), rows);
@@ -384,7 +386,7 @@ private slots:
       press(Qt::Key_T, Qt::ControlModifier);
     bool activeWhileOpen = true;
     whenModal([&activeWhileOpen, this](QWidget *modal) {
-      activeWhileOpen = PartsOf(*window).onTopTimer->isActive();
+      activeWhileOpen = ControlsOf(*window).onTopTimer->isActive();
       if (auto *box = qobject_cast<QMessageBox *>(modal))
         box->button(QMessageBox::Ok)->click();
       else
@@ -392,7 +394,7 @@ private slots:
     });
     press(key, key == Qt::Key_W ? Qt::ShiftModifier : Qt::NoModifier);
     QVERIFY(!activeWhileOpen);
-    QCOMPARE(PartsOf(*window).onTopTimer->isActive(), onTop);
+    QCOMPARE(ControlsOf(*window).onTopTimer->isActive(), onTop);
   }
 
   // An access key presses "&W3C" a moment later; when Ctrl+T comes within that moment, the
@@ -406,7 +408,7 @@ private slots:
 
   void paletteOpenedWhileStayOnTopTurnsOff() {
     QFETCH(int, mods);
-    PartsOf(*window).copyButton->setFocus(Qt::TabFocusReason);
+    ControlsOf(*window).copyButton->setFocus(Qt::TabFocusReason);
     bool opened = false;
     whenModal([&opened](QWidget *modal) {
       auto *palette = qobject_cast<PaletteWindow *>(modal);
@@ -420,14 +422,14 @@ private slots:
     QTest::keyClick(Focused(), Qt::Key_T, Qt::ControlModifier);
     QVERIFY(opened); // inside the command, not after it
     QVERIFY(!window->onTop());
-    QVERIFY(!PartsOf(*window).onTopTimer->isActive());
+    QVERIFY(!ControlsOf(*window).onTopTimer->isActive());
   }
 
   // "&W3C" pressed with its access key is clicked a moment later; when the palette is
   // already open by then, a second one opens over it. The timer stays off until the first
   // one closes too.
   void timerStaysOffUntilTheLastPaletteCloses() {
-    PartsOf(*window).copyButton->setFocus(Qt::TabFocusReason);
+    ControlsOf(*window).copyButton->setFocus(Qt::TabFocusReason);
     press(Qt::Key_W, Qt::AltModifier);
     int palettes = 0;
     bool activeBetween = true;
@@ -445,13 +447,13 @@ private slots:
       });
       second->start();
       QTest::qWait(300); // the click lands, and its palette is closed again
-      activeBetween = PartsOf(*window).onTopTimer->isActive();
+      activeBetween = ControlsOf(*window).onTopTimer->isActive();
       static_cast<PaletteWindow *>(first)->closeWithoutChoosing();
     });
     QTest::keyClick(Focused(), Qt::Key_W, Qt::ShiftModifier); // before the click lands
     QCOMPARE(palettes, 2);
     QVERIFY(!activeBetween);
-    QVERIFY(PartsOf(*window).onTopTimer->isActive());
+    QVERIFY(ControlsOf(*window).onTopTimer->isActive());
   }
 
   void aboutBoxShowsFiveLines() {
@@ -472,14 +474,14 @@ private slots:
   }
 
   void bareAccessKeysPressButtonsOnlyOutsideFields() {
-    PartsOf(*window).copyButton->setFocus(Qt::TabFocusReason);
+    ControlsOf(*window).copyButton->setFocus(Qt::TabFocusReason);
     press(Qt::Key_G, Qt::NoModifier); // no button has G
     press(Qt::Key_R);                 // &Rnd.
     QTRY_VERIFY(code() != QStringLiteral("#000000"));
     const QString random = code();
-    typeInto(PartsOf(*window).rowFields[0], "1");
+    typeInto(ControlsOf(*window).rowFields[0], "1");
     press(Qt::Key_R); // types into the field instead
-    QCOMPARE(PartsOf(*window).rowFields[0]->text(), QStringLiteral("1r"));
+    QCOMPARE(ControlsOf(*window).rowFields[0]->text(), QStringLiteral("1r"));
     press(Qt::Key_R, Qt::AltModifier); // Alt presses it from anywhere
     QTRY_VERIFY(code() != random);
   }
@@ -522,7 +524,7 @@ private slots:
     if (tab != kHsv)
       selectTab(tab);
     QLineEdit *edit =
-        field < 3 ? PartsOf(*window).rowFields[field] : PartsOf(*window).gammaField;
+        field < 3 ? ControlsOf(*window).rowFields[field] : ControlsOf(*window).gammaField;
     if (!typedFirst.isEmpty())
       typeInto(edit, typedFirst);
     QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(edit->width() - 4, edit->height() / 2));
@@ -600,7 +602,7 @@ private slots:
     activate(window.get());
     repeatInMainWindow();
     QCOMPARE(code(), chosen);
-    QCOMPARE(PartsOf(*window).rowFields[0]->text(),
+    QCOMPARE(ControlsOf(*window).rowFields[0]->text(),
              chosen == "#008080" ? QString("0") : QString("1"));
     QCOMPARE(terminated, 0);
     QTest::simulateEvent(window->windowHandle(), true, key, Qt::NoModifier, text, false);
@@ -627,7 +629,7 @@ private slots:
     });
     QTest::keyClick(window->windowHandle(), Qt::Key_F10, Qt::ShiftModifier);
     QTRY_VERIFY(opened != nullptr);
-    QCOMPARE(opened, PartsOf(*window).commandMenu);
+    QCOMPARE(opened, ControlsOf(*window).commandMenu);
     QCOMPARE(Focused(), before);
     QTest::keyClick(window->windowHandle(), Qt::Key_F10); // F10 alone opens nothing
     QTest::qWait(50);

@@ -7,8 +7,8 @@
 #include "preview_panel.h"
 #include "spin_arrows.h"
 #include "tab_frame.h"
+#include "window_controls.h"
 #include "window_driver.h"
-#include "window_parts.h"
 
 #include <QLabel>
 #include <QMessageBox>
@@ -27,7 +27,7 @@
 
 using pigmora::ColourModel;
 
-using testing_support::PartsOf;
+using testing_support::ControlsOf;
 
 namespace {
 
@@ -72,7 +72,8 @@ class MainWindowTest : public QObject {
   QToolButton *arrow(SpinArrows *spin, bool up) { return testing_support::Arrow(spin, up); }
 
   QColor paintedPreview() {
-    return PartsOf(*window).preview->grab().toImage().pixelColor(1, 1); // outside the six cells
+    return ControlsOf(*window).preview->grab().toImage().pixelColor(1,
+                                                                    1); // outside the six cells
   }
 
 private slots:
@@ -85,24 +86,24 @@ private slots:
     QCOMPARE(window->minimumSize(), window->maximumSize());
     QVERIFY(!(window->windowFlags() & Qt::WindowMaximizeButtonHint));
     QVERIFY(window->windowFlags() & Qt::WindowStaysOnTopHint);
-    QCOMPARE(PartsOf(*window).modelTabs->currentIndex(), kHsv);
+    QCOMPARE(ControlsOf(*window).modelTabs->currentIndex(), kHsv);
     QCOMPARE(rowTexts(), (QStringList{"0", "255", "0"}));
-    QCOMPARE(PartsOf(*window).rowSliders[1]->value(), 255);
-    QCOMPARE(PartsOf(*window).rowArrows[1]->value(), 255);
+    QCOMPARE(ControlsOf(*window).rowSliders[1]->value(), 255);
+    QCOMPARE(ControlsOf(*window).rowArrows[1]->value(), 255);
     QCOMPARE(code(), QStringLiteral("#000000"));
-    QCOMPARE(PartsOf(*window).gammaField->text(), QStringLiteral("18"));
-    QCOMPARE(PartsOf(*window).gammaSlider->value(), 18);
-    QVERIFY(PartsOf(*window).hueStrip->isVisible());
+    QCOMPARE(ControlsOf(*window).gammaField->text(), QStringLiteral("18"));
+    QCOMPARE(ControlsOf(*window).gammaSlider->value(), 18);
+    QVERIFY(ControlsOf(*window).hueStrip->isVisible());
     QCOMPARE(paintedPreview(), QColor(Qt::black));
-    QVERIFY(PartsOf(*window).onTopTimer->isActive());
-    QCOMPARE(PartsOf(*window).onTopTimer->interval(), 2500);
-    QCOMPARE(Focused(), PartsOf(*window).modelTabs->tabBar());
+    QVERIFY(ControlsOf(*window).onTopTimer->isActive());
+    QCOMPARE(ControlsOf(*window).onTopTimer->interval(), 2500);
+    QCOMPARE(Focused(), ControlsOf(*window).modelTabs->tabBar());
   }
 
   void anyArgumentStartsAtGammaTwoPointTwo() {
     start(MainWindow::StartGamma::TwoPointTwo);
-    QCOMPARE(PartsOf(*window).gammaField->text(), QStringLiteral("22"));
-    QCOMPARE(PartsOf(*window).gammaArrows->value(), 22);
+    QCOMPARE(ControlsOf(*window).gammaField->text(), QStringLiteral("22"));
+    QCOMPARE(ControlsOf(*window).gammaArrows->value(), 22);
     window->setColour(12, 34, 200);
     QCOMPARE(code(), QStringLiteral("#0C22C8"));
     QTRY_COMPARE(paintedPreview(), QColor(12, 34, 200));
@@ -112,8 +113,8 @@ private slots:
     start();
     window->setColour(64, 128, 192);
     QTRY_COMPARE(paintedPreview(), QColor(82, 145, 202)); // gamma 1.8
-    typeInto(PartsOf(*window).gammaField, "22");
-    QCOMPARE(PartsOf(*window).gammaSlider->value(), 22);
+    typeInto(ControlsOf(*window).gammaField, "22");
+    QCOMPARE(ControlsOf(*window).gammaSlider->value(), 22);
     QTRY_COMPARE(paintedPreview(), QColor(64, 128, 192));
     QCOMPARE(code(), QStringLiteral("#4080C0")); // the code never carries the gamma
   }
@@ -169,8 +170,8 @@ private slots:
     start();
     if (tab != kHsv)
       selectTab(tab);
-    QLineEdit *field = row < 3 ? static_cast<QLineEdit *>(PartsOf(*window).rowFields[row])
-                               : PartsOf(*window).gammaField;
+    QLineEdit *field = row < 3 ? static_cast<QLineEdit *>(ControlsOf(*window).rowFields[row])
+                               : ControlsOf(*window).gammaField;
     typeInto(field, typed);
     ErrorBox box;
     closeNextErrorBox(box);
@@ -187,11 +188,11 @@ private slots:
     }
     QCOMPARE(field->text(), shown);
     if (row < 3) {
-      QCOMPARE(PartsOf(*window).rowArrows[row]->value(), component);
-      QCOMPARE(PartsOf(*window).rowSliders[row]->value(), component);
+      QCOMPARE(ControlsOf(*window).rowArrows[row]->value(), component);
+      QCOMPARE(ControlsOf(*window).rowSliders[row]->value(), component);
       QCOMPARE(window->colourState().TripleOf(static_cast<ColourModel>(tab))[row], component);
     } else {
-      QCOMPARE(PartsOf(*window).gammaSlider->value(), component);
+      QCOMPARE(ControlsOf(*window).gammaSlider->value(), component);
     }
   }
 
@@ -206,7 +207,7 @@ private slots:
   void errorBoxQuotesTheTextAsTyped() {
     QFETCH(QString, typed);
     start();
-    typeInto(PartsOf(*window).rowFields[1], typed);
+    typeInto(ControlsOf(*window).rowFields[1], typed);
     QString shown;
     auto *poll = new QTimer(window.get());
     poll->setInterval(5);
@@ -238,23 +239,23 @@ private slots:
   void typingFollowsEachDigit() {
     start();
     window->setColour(255, 0, 0); // HSV (0, 255, 255)
-    typeInto(PartsOf(*window).rowFields[0], "9");
+    typeInto(ControlsOf(*window).rowFields[0], "9");
     QCOMPARE(window->colourState().Hsv[0], 9);
     QTest::keyClick(Focused(), Qt::Key_9);
     QCOMPARE(window->colourState().Hsv[0], 99);
-    QCOMPARE(PartsOf(*window).rowSliders[0]->value(), 99);
+    QCOMPARE(ControlsOf(*window).rowSliders[0]->value(), 99);
     QTest::keyClick(Focused(), Qt::Key_9);
-    QCOMPARE(PartsOf(*window).rowFields[0]->text(), QStringLiteral("999"));
+    QCOMPARE(ControlsOf(*window).rowFields[0]->text(), QStringLiteral("999"));
     QCOMPARE(window->colourState().Hsv[0], 99);
     leaveWithTab();
-    QCOMPARE(PartsOf(*window).rowFields[0]->text(), QStringLiteral("359"));
+    QCOMPARE(ControlsOf(*window).rowFields[0]->text(), QStringLiteral("359"));
     QCOMPARE(window->colourState().Hsv[0], 359);
     QCOMPARE(code(), QStringLiteral("#FF0005"));
   }
 
   void leavingByDeactivationChecksNothing() {
     start();
-    typeInto(PartsOf(*window).rowFields[1], "FF");
+    typeInto(ControlsOf(*window).rowFields[1], "FF");
     ErrorBox box;
     closeNextErrorBox(box);
     QWidget other;
@@ -263,7 +264,7 @@ private slots:
     QVERIFY(QTest::qWaitForWindowActive(&other));
     QTest::qWait(20);
     QVERIFY2(box.title.isEmpty(), "no error box on deactivation");
-    QCOMPARE(PartsOf(*window).rowFields[1]->text(), QStringLiteral("FF"));
+    QCOMPARE(ControlsOf(*window).rowFields[1]->text(), QStringLiteral("FF"));
   }
 
   void arrowsWrapAroundTheRange_data() {
@@ -293,42 +294,42 @@ private slots:
     start();
     if (tab != kHsv)
       selectTab(tab);
-    typeInto(PartsOf(*window).rowFields[row], before);
-    QToolButton *button = arrow(PartsOf(*window).rowArrows[row], up);
+    typeInto(ControlsOf(*window).rowFields[row], before);
+    QToolButton *button = arrow(ControlsOf(*window).rowArrows[row], up);
     QVERIFY(button);
     const auto applied = MainWindowTestAccess::watchRowsApplied(window.get());
     QTest::mouseClick(button, Qt::LeftButton);
-    QCOMPARE(PartsOf(*window).rowFields[row]->text(), after);
-    QCOMPARE(PartsOf(*window).rowSliders[row]->value(), after.toInt());
+    QCOMPARE(ControlsOf(*window).rowFields[row]->text(), after);
+    QCOMPARE(ControlsOf(*window).rowSliders[row]->value(), after.toInt());
     QCOMPARE(window->colourState().TripleOf(static_cast<ColourModel>(tab))[row], after.toInt());
     QVERIFY(!applied->isEmpty());
 
     // The Up and Down keys in the field step the same way, and back.
-    QCOMPARE(Focused(), PartsOf(*window).rowFields[row]);
+    QCOMPARE(Focused(), ControlsOf(*window).rowFields[row]);
     QTest::keyClick(Focused(), up ? Qt::Key_Down : Qt::Key_Up);
-    QCOMPARE(PartsOf(*window).rowFields[row]->text(), before);
+    QCOMPARE(ControlsOf(*window).rowFields[row]->text(), before);
   }
 
   void heldArrowRepeatsOneStepAtATime() {
     start();
-    QToolButton *button = arrow(PartsOf(*window).rowArrows[2], true);
+    QToolButton *button = arrow(ControlsOf(*window).rowArrows[2], true);
     QTest::mousePress(button, Qt::LeftButton);
     QTest::qWait(button->autoRepeatDelay() + 5 * button->autoRepeatInterval());
     QTest::mouseRelease(button, Qt::LeftButton);
-    const int reached = PartsOf(*window).rowArrows[2]->value();
+    const int reached = ControlsOf(*window).rowArrows[2]->value();
     QVERIFY2(reached >= 3, qPrintable(QString::number(reached)));
-    QCOMPARE(PartsOf(*window).rowFields[2]->text(), QString::number(reached));
+    QCOMPARE(ControlsOf(*window).rowFields[2]->text(), QString::number(reached));
     QCOMPARE(window->colourState().Hsv[2], reached);
   }
 
   void gammaArrowsWrapBetweenTenAndTwentyTwo() {
     start();
-    typeInto(PartsOf(*window).gammaField, "22");
+    typeInto(ControlsOf(*window).gammaField, "22");
     QTest::keyClick(Focused(), Qt::Key_Up);
-    QCOMPARE(PartsOf(*window).gammaField->text(), QStringLiteral("10"));
-    QCOMPARE(PartsOf(*window).gammaSlider->value(), 10);
+    QCOMPARE(ControlsOf(*window).gammaField->text(), QStringLiteral("10"));
+    QCOMPARE(ControlsOf(*window).gammaSlider->value(), 10);
     QTest::keyClick(Focused(), Qt::Key_Down);
-    QCOMPARE(PartsOf(*window).gammaSlider->value(), 22);
+    QCOMPARE(ControlsOf(*window).gammaSlider->value(), 22);
   }
 
   void tabsShowTheirModelsRows_data() {
@@ -361,17 +362,17 @@ private slots:
     selectTab(tab == kRgb ? kHsv : kRgb); // arrive from another tab
     selectTab(tab);
     for (int k = 0; k < 3; ++k) {
-      QCOMPARE(PartsOf(*window).rowCaptions[k]->text(), captions[k]);
-      for (QWidget *w : {static_cast<QWidget *>(PartsOf(*window).rowCaptions[k]),
-                         static_cast<QWidget *>(PartsOf(*window).rowSliders[k]),
-                         static_cast<QWidget *>(PartsOf(*window).rowFields[k]),
-                         static_cast<QWidget *>(PartsOf(*window).rowArrows[k])})
+      QCOMPARE(ControlsOf(*window).rowCaptions[k]->text(), captions[k]);
+      for (QWidget *w : {static_cast<QWidget *>(ControlsOf(*window).rowCaptions[k]),
+                         static_cast<QWidget *>(ControlsOf(*window).rowSliders[k]),
+                         static_cast<QWidget *>(ControlsOf(*window).rowFields[k]),
+                         static_cast<QWidget *>(ControlsOf(*window).rowArrows[k])})
         QCOMPARE(w->toolTip(), hints[k]);
     }
-    QCOMPARE(PartsOf(*window).rowSliders[0]->maximum(), firstMaximum);
-    QCOMPARE(PartsOf(*window).rowArrows[0]->maximum(), firstMaximum);
-    QCOMPARE(PartsOf(*window).rowSliders[1]->maximum(), 255);
-    QCOMPARE(PartsOf(*window).hueStrip->isVisible(), hueStrip);
+    QCOMPARE(ControlsOf(*window).rowSliders[0]->maximum(), firstMaximum);
+    QCOMPARE(ControlsOf(*window).rowArrows[0]->maximum(), firstMaximum);
+    QCOMPARE(ControlsOf(*window).rowSliders[1]->maximum(), 255);
+    QCOMPARE(ControlsOf(*window).hueStrip->isVisible(), hueStrip);
   }
 
   void switchingTabsKeepsTheColour_data() {
@@ -400,7 +401,7 @@ private slots:
 
     start();
     for (int k = 0; k < 3; ++k)
-      typeInto(PartsOf(*window).rowFields[k], QString::number(hsvIn[k]));
+      typeInto(ControlsOf(*window).rowFields[k], QString::number(hsvIn[k]));
     QCOMPARE(this->code(), code);
     const auto applied = MainWindowTestAccess::watchRowsApplied(window.get());
     selectTab(tab);
@@ -426,10 +427,10 @@ private slots:
     selectTab(kHsl);
     QCOMPARE(rowTexts(), (QStringList{"0", "255", "127"}));
     QCOMPARE(code(), QStringLiteral("#FF0000"));
-    typeInto(PartsOf(*window).rowFields[2], "128");
+    typeInto(ControlsOf(*window).rowFields[2], "128");
     QCOMPARE(code(), QStringLiteral("#FF0000"));
     QTest::keyClick(Focused(), Qt::Key_Down);
-    QCOMPARE(PartsOf(*window).rowFields[2]->text(), QStringLiteral("127"));
+    QCOMPARE(ControlsOf(*window).rowFields[2]->text(), QStringLiteral("127"));
     QCOMPARE(code(), QStringLiteral("#FD0000"));
   }
 
@@ -450,22 +451,22 @@ private slots:
     window->setColour(255, 0, 0);
     selectTab(tab);
     QCOMPARE(this->code(), QStringLiteral("#FF0000"));
-    typeInto(PartsOf(*window).rowFields[1], "q");
+    typeInto(ControlsOf(*window).rowFields[1], "q");
     QCOMPARE(this->code(), code);
   }
 
   void sliderStepAppliesTwiceAndPaintsOnce() {
     start();
-    QSlider *slider = PartsOf(*window).rowSliders[2];
+    QSlider *slider = ControlsOf(*window).rowSliders[2];
     QTest::mouseClick(slider, Qt::LeftButton, {}, QPoint(2, slider->height() / 2));
     slider->setFocus(Qt::MouseFocusReason);
     QTest::qWait(50); // let the first paints settle
     const auto applied = MainWindowTestAccess::watchRowsApplied(window.get());
-    QSignalSpy painted(PartsOf(*window).preview, &PreviewPanel::painted);
+    QSignalSpy painted(ControlsOf(*window).preview, &PreviewPanel::painted);
     QTest::keyClick(Focused(), Qt::Key_Right);
     QCOMPARE(slider->value(), 1);
     QCOMPARE(applied->count(), 2);
-    QCOMPARE(PartsOf(*window).rowFields[2]->text(), QStringLiteral("1"));
+    QCOMPARE(ControlsOf(*window).rowFields[2]->text(), QStringLiteral("1"));
     QTRY_COMPARE(painted.count(), 1);
     QTest::qWait(50);
     QCOMPARE(painted.count(), 1);
@@ -483,19 +484,19 @@ private slots:
 
   void tabKeyVisitsTheControlsInOrder() {
     start();
-    PartsOf(*window).modelTabs->tabBar()->setFocus(Qt::TabFocusReason);
+    ControlsOf(*window).modelTabs->tabBar()->setFocus(Qt::TabFocusReason);
     const QList<QWidget *> order{
-        PartsOf(*window).rowFields[0],       PartsOf(*window).rowFields[1],
-        PartsOf(*window).rowFields[2],       PartsOf(*window).gammaField,
-        PartsOf(*window).sampleButton,       PartsOf(*window).basicColoursButton,
-        PartsOf(*window).randomButton,       PartsOf(*window).copyButton,
-        PartsOf(*window).modelTabs->tabBar()};
+        ControlsOf(*window).rowFields[0],       ControlsOf(*window).rowFields[1],
+        ControlsOf(*window).rowFields[2],       ControlsOf(*window).gammaField,
+        ControlsOf(*window).sampleButton,       ControlsOf(*window).basicColoursButton,
+        ControlsOf(*window).randomButton,       ControlsOf(*window).copyButton,
+        ControlsOf(*window).modelTabs->tabBar()};
     for (QWidget *expected : order) {
       QTest::keyClick(Focused(), Qt::Key_Tab);
       QCOMPARE(Focused(), expected);
     }
     QTest::keyClick(Focused(), Qt::Key_Backtab, Qt::ShiftModifier);
-    QCOMPARE(Focused(), PartsOf(*window).copyButton);
+    QCOMPARE(Focused(), ControlsOf(*window).copyButton);
   }
 
   // Another program's window is checked on a real X server; here the other window is one
@@ -546,19 +547,19 @@ private slots:
     QFETCH(QString, error);
 
     start();
-    typeInto(PartsOf(*window).rowFields[1], "255");
-    typeInto(PartsOf(*window).rowFields[2], "255");
-    typeInto(PartsOf(*window).rowFields[0], typed);
+    typeInto(ControlsOf(*window).rowFields[1], "255");
+    typeInto(ControlsOf(*window).rowFields[2], "255");
+    typeInto(ControlsOf(*window).rowFields[0], typed);
     ErrorBox box;
     closeNextErrorBox(box);
     if (click == "RGB tab") {
-      QTabBar *bar = PartsOf(*window).modelTabs->tabBar();
+      QTabBar *bar = ControlsOf(*window).modelTabs->tabBar();
       QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(kRgb).center());
       QCOMPARE(bar->currentIndex(), kRgb);
       QCOMPARE(Focused(), bar);
     } else {
-      QTest::mouseClick(arrow(PartsOf(*window).rowArrows[2], false), Qt::LeftButton);
-      QCOMPARE(Focused(), PartsOf(*window).rowFields[2]);
+      QTest::mouseClick(arrow(ControlsOf(*window).rowArrows[2], false), Qt::LeftButton);
+      QCOMPARE(Focused(), ControlsOf(*window).rowFields[2]);
     }
     if (error.isEmpty()) {
       QTest::qWait(20);
@@ -567,13 +568,13 @@ private slots:
       QTRY_COMPARE(box.text, error);
     }
     QCOMPARE(rowTexts(), rows);
-    QCOMPARE(PartsOf(*window).codeField->text(), code);
+    QCOMPARE(ControlsOf(*window).codeField->text(), code);
 
     if (click == "V down") { // the keyboard now steps V, not the hue
       activate();
       QTest::keyClick(Focused(), Qt::Key_Up);
-      QCOMPARE(PartsOf(*window).rowFields[2]->text(), QStringLiteral("255"));
-      QCOMPARE(PartsOf(*window).rowFields[0]->text(), rows[0]);
+      QCOMPARE(ControlsOf(*window).rowFields[2]->text(), QStringLiteral("255"));
+      QCOMPARE(ControlsOf(*window).rowFields[0]->text(), rows[0]);
     }
   }
 
@@ -593,15 +594,15 @@ private slots:
     start();
     if (tab != kHsv)
       selectTab(tab);
-    typeInto(PartsOf(*window).rowFields[row], "0");
+    typeInto(ControlsOf(*window).rowFields[row], "0");
     leaveWithTab();
-    QLabel *caption = PartsOf(*window).rowCaptions[row];
-    QSlider *slider = PartsOf(*window).rowSliders[row];
+    QLabel *caption = ControlsOf(*window).rowCaptions[row];
+    QSlider *slider = ControlsOf(*window).rowSliders[row];
     QVERIFY(caption->isVisible());
     const QRect overlap = caption->geometry() & slider->geometry();
     QVERIFY2(!overlap.isEmpty(), "the caption lies over the slider's left end");
     // Through the window, as the window system delivers a press.
-    const QPoint at = PartsOf(*window).modelTabs->mapTo(window.get(), overlap.center());
+    const QPoint at = ControlsOf(*window).modelTabs->mapTo(window.get(), overlap.center());
     QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, at);
     QVERIFY(slider->isSliderDown());
     QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, at);
@@ -632,12 +633,13 @@ private slots:
     start();
     if (tab != kHsv)
       selectTab(tab);
-    QLabel *caption = PartsOf(*window).rowCaptions[row];
-    const QRect overlap = caption->geometry() & PartsOf(*window).rowSliders[row]->geometry();
+    QLabel *caption = ControlsOf(*window).rowCaptions[row];
+    const QRect overlap = caption->geometry() & ControlsOf(*window).rowSliders[row]->geometry();
     const QRect beside = caption->geometry().adjusted(0, 0, -caption->width() / 2, 0);
-    QVERIFY(overTheSlider ? !overlap.isEmpty()
-                          : !beside.intersects(PartsOf(*window).rowSliders[row]->geometry()));
-    const QPoint at = PartsOf(*window).modelTabs->mapTo(
+    QVERIFY(overTheSlider
+                ? !overlap.isEmpty()
+                : !beside.intersects(ControlsOf(*window).rowSliders[row]->geometry()));
+    const QPoint at = ControlsOf(*window).modelTabs->mapTo(
         window.get(), (overTheSlider ? overlap : beside).center());
     QTest::mouseMove(window->windowHandle(), at);
     QTRY_VERIFY(QToolTip::isVisible());
@@ -650,7 +652,7 @@ private slots:
     start();
     selectTab(kHsl);
     const pigmora::Triple before = window->colourState().Rgb;
-    QTabBar *bar = PartsOf(*window).modelTabs->tabBar();
+    QTabBar *bar = ControlsOf(*window).modelTabs->tabBar();
     QSignalSpy switched(bar, &QTabBar::currentChanged);
     for (int delta : {120, -120, -120}) {
       const QPoint at = bar->tabRect(kHsl).center();
@@ -665,10 +667,10 @@ private slots:
 
   void hintsOfControlsWithoutTheirOwnComeFromTheParent() {
     start();
-    QCOMPARE(PartsOf(*window).preview->toolTip(), QStringLiteral("表示例"));
-    QCOMPARE(PartsOf(*window).codeField->toolTip(), QStringLiteral("HTML での記述"));
-    QCOMPARE(PartsOf(*window).gammaSlider->toolTip(), QStringLiteral("γ補正値"));
-    QVERIFY(PartsOf(*window).sampleButton->toolTip().isEmpty());
+    QCOMPARE(ControlsOf(*window).preview->toolTip(), QStringLiteral("表示例"));
+    QCOMPARE(ControlsOf(*window).codeField->toolTip(), QStringLiteral("HTML での記述"));
+    QCOMPARE(ControlsOf(*window).gammaSlider->toolTip(), QStringLiteral("γ補正値"));
+    QVERIFY(ControlsOf(*window).sampleButton->toolTip().isEmpty());
   }
 };
 

@@ -6,8 +6,8 @@
 #include "preview.h"
 #include "sample_window.h"
 #include "tab_frame.h"
+#include "window_controls.h"
 #include "window_driver.h"
-#include "window_parts.h"
 #include "windows_fixture.h"
 
 #include <QAction>
@@ -32,8 +32,8 @@
 #include <memory>
 #include <thread>
 
+using testing_support::ControlsOf;
 using testing_support::Focused;
-using testing_support::PartsOf;
 
 namespace {
 
@@ -142,7 +142,7 @@ private slots:
   }
 
   void navyOnTheHsvTab() {
-    QCOMPARE(PartsOf(*window).modelTabs->currentIndex(), kHsv);
+    QCOMPARE(ControlsOf(*window).modelTabs->currentIndex(), kHsv);
     whenModal([](QWidget *modal) { QTest::keyClick(modal, Qt::Key_1); });
     press(Qt::Key_W, Qt::ShiftModifier);
     QCOMPARE(rowTexts(), (QStringList{"240", "255", "128"}));
@@ -153,9 +153,9 @@ private slots:
     selectTab(kRgb);
     whenModal([](QWidget *modal) {
       auto *palette = qobject_cast<PaletteWindow *>(modal);
-      QTest::mouseClick(PartsOf(*palette).swatches[11], Qt::LeftButton); // fuchsia
+      QTest::mouseClick(ControlsOf(*palette).swatches[11], Qt::LeftButton); // fuchsia
     });
-    QTest::mouseClick(PartsOf(*window).basicColoursButton, Qt::LeftButton);
+    QTest::mouseClick(ControlsOf(*window).basicColoursButton, Qt::LeftButton);
     QTRY_COMPARE(rowTexts(), (QStringList{"255", "0", "255"}));
     QCOMPARE(code(), QStringLiteral("#FF00FF"));
   }

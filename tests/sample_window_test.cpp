@@ -7,8 +7,8 @@
 #include "preview.h"
 #include "sample_window.h"
 #include "tab_frame.h"
+#include "window_controls.h"
 #include "window_driver.h"
-#include "window_parts.h"
 #include "windows_fixture.h"
 
 #include <QAction>
@@ -34,8 +34,8 @@
 #include <thread>
 
 using testing_support::BackColourOf;
+using testing_support::ControlsOf;
 using testing_support::Focused;
-using testing_support::PartsOf;
 using testing_support::TextColourOf;
 
 class SampleWindowTest : public WindowsFixture {
@@ -51,7 +51,8 @@ private slots:
     press(Qt::Key_S, Qt::ShiftModifier);
     QVERIFY(sample->isVisible());
     QCOMPARE(QApplication::activeWindow(), window.get());
-    QTest::mouseMove(sample->windowHandle(), PartsOf(*sample).copyButton->geometry().center());
+    QTest::mouseMove(sample->windowHandle(),
+                     ControlsOf(*sample).copyButton->geometry().center());
     QTRY_VERIFY(QToolTip::isVisible());
     QCOMPARE(QToolTip::text(), QStringLiteral("クリップボードへ\nBODY Tag でコピー"));
     QToolTip::hideText();
@@ -65,8 +66,8 @@ private slots:
   void sampleWindowFollowsTheColourWhileHidden() {
     QVERIFY(!sample->isVisible());
     window->setColour(64, 128, 192);
-    QCOMPARE(TextColourOf(PartsOf(*sample).sampleLines[0]), paintedColour(64, 128, 192, 18));
-    QCOMPARE(BackColourOf(PartsOf(*sample).backdrop), QColor(Qt::white));
+    QCOMPARE(TextColourOf(ControlsOf(*sample).sampleLines[0]), paintedColour(64, 128, 192, 18));
+    QCOMPARE(BackColourOf(ControlsOf(*sample).backdrop), QColor(Qt::white));
     press(Qt::Key_S, Qt::ShiftModifier);
     QVERIFY(sample->isVisible());
     QCOMPARE(QApplication::activeWindow(), window.get()); // the keyboard stays
@@ -74,37 +75,37 @@ private slots:
   }
 
   void backgroundTargetTakesTheNewColours() {
-    PartsOf(*sample).targetButtons[1]->click();
+    ControlsOf(*sample).targetButtons[1]->click();
     QCOMPARE(code(), QStringLiteral("#FFFFFF")); // the stored background came to the main
     window->setColour(0, 0, 128);
-    QCOMPARE(BackColourOf(PartsOf(*sample).backdrop), paintedColour(0, 0, 128, 18));
-    QCOMPARE(TextColourOf(PartsOf(*sample).sampleLines[3]), QColor(Qt::black));
+    QCOMPARE(BackColourOf(ControlsOf(*sample).backdrop), paintedColour(0, 0, 128, 18));
+    QCOMPARE(TextColourOf(ControlsOf(*sample).sampleLines[3]), QColor(Qt::black));
     sample->copyBodyTag();
     QCOMPARE(clipboard(), QStringLiteral("<BODY BGCOLOR=\"#000080\" TEXT=\"#000000\">"));
-    PartsOf(*sample).targetButtons[0]->click();
+    ControlsOf(*sample).targetButtons[0]->click();
     QCOMPARE(code(), QStringLiteral("#000000"));
   }
 
   void gammaRepaintsOnlyTheSelectedTarget() {
     window->setColour(64, 64, 64); // the text
-    QCOMPARE(TextColourOf(PartsOf(*sample).backdrop), paintedColour(64, 64, 64, 18));
-    PartsOf(*sample).targetButtons[1]->click();
+    QCOMPARE(TextColourOf(ControlsOf(*sample).backdrop), paintedColour(64, 64, 64, 18));
+    ControlsOf(*sample).targetButtons[1]->click();
     window->setColour(128, 128, 128); // the background
     activate(window.get());
-    typeInto(PartsOf(*window).gammaField, "10");
-    QCOMPARE(BackColourOf(PartsOf(*sample).backdrop), paintedColour(128, 128, 128, 10));
-    QCOMPARE(TextColourOf(PartsOf(*sample).backdrop),
+    typeInto(ControlsOf(*window).gammaField, "10");
+    QCOMPARE(BackColourOf(ControlsOf(*sample).backdrop), paintedColour(128, 128, 128, 10));
+    QCOMPARE(TextColourOf(ControlsOf(*sample).backdrop),
              paintedColour(64, 64, 64, 18)); // as last painted
-    PartsOf(*sample).targetButtons[0]->click();
-    QCOMPARE(TextColourOf(PartsOf(*sample).backdrop), paintedColour(64, 64, 64, 10));
-    QCOMPARE(TextColourOf(PartsOf(*sample).targetGroup), paintedColour(64, 64, 64, 10));
-    QCOMPARE(BackColourOf(PartsOf(*sample).targetGroup), paintedColour(128, 128, 128, 10));
+    ControlsOf(*sample).targetButtons[0]->click();
+    QCOMPARE(TextColourOf(ControlsOf(*sample).backdrop), paintedColour(64, 64, 64, 10));
+    QCOMPARE(TextColourOf(ControlsOf(*sample).targetGroup), paintedColour(64, 64, 64, 10));
+    QCOMPARE(BackColourOf(ControlsOf(*sample).targetGroup), paintedColour(128, 128, 128, 10));
   }
 
   void sampleWindowKeysActOnlyInIt() {
     press(Qt::Key_S, Qt::ShiftModifier);
     activate(sample.get());
-    QCOMPARE(Focused(), PartsOf(*sample).closeButton); // the first activation
+    QCOMPARE(Focused(), ControlsOf(*sample).closeButton); // the first activation
     sample->move(100, 50);
     const QString codeBefore = code();
     press(Qt::Key_N, Qt::ControlModifier); // a main window key does nothing here

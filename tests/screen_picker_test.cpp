@@ -8,8 +8,8 @@
 #include "preview_panel.h"
 #include "sample_window.h"
 #include "screen_picker.h"
+#include "window_controls.h"
 #include "window_driver.h"
-#include "window_parts.h"
 
 #include <QCursor>
 #include <QDBusConnection>
@@ -23,7 +23,7 @@
 
 #include <memory>
 
-using testing_support::PartsOf;
+using testing_support::ControlsOf;
 
 class ScreenPickerTest : public QObject {
   Q_OBJECT
@@ -36,7 +36,7 @@ class ScreenPickerTest : public QObject {
   QMessageBox::Icon boxIcon = QMessageBox::NoIcon;
   int boxes = 0;
 
-  QString code() const { return PartsOf(*window).codeField->text(); }
+  QString code() const { return ControlsOf(*window).codeField->text(); }
 
   static void press(int key, Qt::KeyboardModifiers mods) {
     QTest::keyClick(static_cast<QWidget *>(nullptr), Qt::Key(key), mods);
@@ -92,7 +92,7 @@ class ScreenPickerTest : public QObject {
 
   // Presses Ctrl+P in a field and waits until the pick has ended.
   void pickFromAField() {
-    PartsOf(*window).rowFields[1]->setFocus(Qt::OtherFocusReason);
+    ControlsOf(*window).rowFields[1]->setFocus(Qt::OtherFocusReason);
     pressPick();
     auto *picker = window->findChild<ScreenPicker *>();
     QVERIFY(picker);
@@ -177,7 +177,7 @@ private slots:
                               .arg(pointer.x())
                               .arg(pointer.y())));
       QCOMPARE(QApplication::activeWindow(), window.get());
-      QCOMPARE(QApplication::focusWidget(), PartsOf(*window).rowFields[1]);
+      QCOMPARE(QApplication::focusWidget(), ControlsOf(*window).rowFields[1]);
     }
     if (errorBox) {
       QVERIFY2(boxText.startsWith(QLatin1String("The desktop offers no colour picking.")),
@@ -192,37 +192,37 @@ private slots:
     // As a palette choice: the code, the preview and the sample window's target.
     const pigmora::Triple rgb = window->colourState().Rgb;
     QCOMPARE(QString::fromStdString(pigmora::HexCode(rgb[0], rgb[1], rgb[2])), code);
-    QCOMPARE(PartsOf(*window).preview->colour(),
+    QCOMPARE(ControlsOf(*window).preview->colour(),
              paintedColour(rgb[0], rgb[1], rgb[2], window->gamma()));
     QCOMPARE(sample->textRgb(), rgb);
-    QVERIFY(PartsOf(*window).onTopTimer->isActive()); // back on after the pick
+    QVERIFY(ControlsOf(*window).onTopTimer->isActive()); // back on after the pick
   }
 
   // The portal is slow to reply and slower to answer: meanwhile the window paints, the
   // timer rests (stay-on-top switched off and on too), and another Ctrl+P asks nothing more.
   void waitingLeavesTheEventLoopRunning() {
     startPortal({"--reply-delay", "1500", "--answer-delay", "1500"});
-    QSignalSpy painted(PartsOf(*window).preview, &PreviewPanel::painted);
+    QSignalSpy painted(ControlsOf(*window).preview, &PreviewPanel::painted);
     pressPick();
-    QVERIFY(!PartsOf(*window).onTopTimer->isActive());
-    PartsOf(*window).preview->update();
+    QVERIFY(!ControlsOf(*window).onTopTimer->isActive());
+    ControlsOf(*window).preview->update();
     QTRY_VERIFY(painted.count() > 0);
     QVERIFY2(!portalSaid("replied"), "painted only after the portal's reply");
 
     QTRY_VERIFY_WITH_TIMEOUT(portalSaid("replied"), 10000);
     painted.clear();
-    PartsOf(*window).preview->update();
+    ControlsOf(*window).preview->update();
     QTRY_VERIFY(painted.count() > 0);
     pressPick();
     press(Qt::Key_T, Qt::ControlModifier); // stay-on-top off and on again: still waiting
     press(Qt::Key_T, Qt::ControlModifier);
     QVERIFY(window->onTop());
-    QVERIFY(!PartsOf(*window).onTopTimer->isActive());
+    QVERIFY(!ControlsOf(*window).onTopTimer->isActive());
     QVERIFY2(!portalSaid("answered"), "painted only after the portal's answer");
     QCOMPARE(code(), QStringLiteral("#C86432"));
 
     QTRY_COMPARE_WITH_TIMEOUT(code(), QStringLiteral("#336699"), 10000);
-    QTRY_VERIFY(PartsOf(*window).onTopTimer->isActive());
+    QTRY_VERIFY(ControlsOf(*window).onTopTimer->isActive());
     QCOMPARE(calls().size(), 1);
     QCOMPARE(boxes, 0);
 
@@ -251,10 +251,10 @@ private slots:
       QVERIFY2(note->isVisible(), "shown long enough to be read");
       QTRY_VERIFY_WITH_TIMEOUT(!note->isVisible(), 8000);
     } else if (input == QLatin1String("key")) {
-      QTest::keyClick(PartsOf(*window).rowFields[1], Qt::Key_Right);
+      QTest::keyClick(ControlsOf(*window).rowFields[1], Qt::Key_Right);
       QVERIFY(!note->isVisible());
     } else if (input == QLatin1String("click")) {
-      QTest::mouseClick(PartsOf(*window).codeField, Qt::LeftButton);
+      QTest::mouseClick(ControlsOf(*window).codeField, Qt::LeftButton);
       QVERIFY(!note->isVisible());
     } else {
       pressPick();
@@ -265,7 +265,7 @@ private slots:
       QVERIFY(shownNote()); // the second pick ended as the first did
     }
     QCOMPARE(boxes, 0);
-    QTRY_VERIFY(PartsOf(*window).onTopTimer->isActive());
+    QTRY_VERIFY(ControlsOf(*window).onTopTimer->isActive());
   }
 
   void timerStaysOffAfterAPickWhenNotOnTop() {
@@ -274,7 +274,7 @@ private slots:
     QVERIFY(!window->onTop());
     pickFromAField();
     QCOMPARE(calls().size(), 1);
-    QVERIFY(!PartsOf(*window).onTopTimer->isActive());
+    QVERIFY(!ControlsOf(*window).onTopTimer->isActive());
   }
 };
 

@@ -18,8 +18,8 @@
 #include "tab_frame.h"
 
 #include "invariants.h"
+#include "window_controls.h"
 #include "window_driver.h"
-#include "window_parts.h"
 
 #include <QClipboard>
 #include <QGroupBox>
@@ -53,9 +53,9 @@
 #include <thread>
 #include <vector>
 
+using testing_support::ControlsOf;
 using testing_support::Focused;
 using testing_support::Hex;
-using testing_support::PartsOf;
 using testing_support::Shown;
 
 namespace {
@@ -326,27 +326,27 @@ class SoakTest : public QObject {
   QPoint somewhereIn(QWidget *w) { return {dice.below(w->width()), dice.below(w->height())}; }
 
   std::vector<EditField *> fields() const {
-    return {PartsOf(*window).rowFields[0], PartsOf(*window).rowFields[1],
-            PartsOf(*window).rowFields[2], PartsOf(*window).gammaField,
-            PartsOf(*window).codeField};
+    return {ControlsOf(*window).rowFields[0], ControlsOf(*window).rowFields[1],
+            ControlsOf(*window).rowFields[2], ControlsOf(*window).gammaField,
+            ControlsOf(*window).codeField};
   }
   QString nameOf(const EditField *field) const {
-    if (field == PartsOf(*window).codeField)
+    if (field == ControlsOf(*window).codeField)
       return QStringLiteral("the code field");
-    if (field == PartsOf(*window).gammaField)
+    if (field == ControlsOf(*window).gammaField)
       return QStringLiteral("the gamma field");
     for (int k = 0; k < 3; ++k)
-      if (field == PartsOf(*window).rowFields[size_t(k)])
+      if (field == ControlsOf(*window).rowFields[size_t(k)])
         return QStringLiteral("row field %1").arg(k + 1);
     return {};
   }
   std::vector<SpinArrows *> spins() const {
-    return {PartsOf(*window).rowArrows[0], PartsOf(*window).rowArrows[1],
-            PartsOf(*window).rowArrows[2], PartsOf(*window).gammaArrows};
+    return {ControlsOf(*window).rowArrows[0], ControlsOf(*window).rowArrows[1],
+            ControlsOf(*window).rowArrows[2], ControlsOf(*window).gammaArrows};
   }
   std::vector<QSlider *> sliders() const {
-    return {PartsOf(*window).rowSliders[0], PartsOf(*window).rowSliders[1],
-            PartsOf(*window).rowSliders[2], PartsOf(*window).gammaSlider};
+    return {ControlsOf(*window).rowSliders[0], ControlsOf(*window).rowSliders[1],
+            ControlsOf(*window).rowSliders[2], ControlsOf(*window).gammaSlider};
   }
 
   // --- Modal windows and menus, answered from the loop they run ---
@@ -406,7 +406,7 @@ class SoakTest : public QObject {
     const bool about = box->windowTitle() == QStringLiteral("About me.");
     if (about) {
       ++tally["about box"];
-      if (PartsOf(*window).onTopTimer->isActive())
+      if (ControlsOf(*window).onTopTimer->isActive())
         fail(QStringLiteral("the stay-on-top timer runs while the About box is open"));
       if (box->text() != window->aboutText())
         fail(QStringLiteral("the About box shows '%1'").arg(Shown(box->text())));
@@ -485,14 +485,14 @@ class SoakTest : public QObject {
 
   void answerPalette(QPointer<PaletteWindow> palette) {
     ++tally["palette"];
-    if (PartsOf(*window).onTopTimer->isActive())
+    if (ControlsOf(*window).onTopTimer->isActive())
       fail(QStringLiteral("the stay-on-top timer runs while the palette is open"));
     const int moves = dice.below(5);
     for (int i = 0; i < moves && palette && palette->isVisible(); ++i) {
       if (!onTopOfTheOthers(palette))
         return;
       activate(palette);
-      const QString before = PartsOf(*window).codeField->text();
+      const QString before = ControlsOf(*window).codeField->text();
       const int quiet = disturbances;
       int chose = -1; // a swatch index the move chooses
       bool closes = false;
@@ -532,7 +532,7 @@ class SoakTest : public QObject {
         note(QStringLiteral("  palette swatch %1").arg(index));
         chose = index;
         closes = true;
-        QTest::mouseClick(PartsOf(*palette).swatches[size_t(index)], Qt::LeftButton);
+        QTest::mouseClick(ControlsOf(*palette).swatches[size_t(index)], Qt::LeftButton);
         break;
       }
       case 2: // the gaps between the swatches
@@ -553,11 +553,11 @@ class SoakTest : public QObject {
       if (chose >= 0 && closed) {
         const QColor chosen = PaletteWindow::basicColour(chose);
         const pigmora::Triple want{chosen.red(), chosen.green(), chosen.blue()};
-        if (PartsOf(*window).codeField->text() != Hex(want))
+        if (ControlsOf(*window).codeField->text() != Hex(want))
           fail(QStringLiteral("swatch %1 chose %2")
                    .arg(chose)
-                   .arg(PartsOf(*window).codeField->text()));
-      } else if (PartsOf(*window).codeField->text() != before) {
+                   .arg(ControlsOf(*window).codeField->text()));
+      } else if (ControlsOf(*window).codeField->text() != before) {
         fail(QStringLiteral("the palette changed the code without a choice"));
       }
     }
@@ -687,24 +687,25 @@ class SoakTest : public QObject {
       key(Qt::Key_Backtab, Qt::ShiftModifier);
       break;
     case 2: {
-      QTabBar *bar = PartsOf(*window).modelTabs->tabBar();
+      QTabBar *bar = ControlsOf(*window).modelTabs->tabBar();
       note(QStringLiteral("click the tab bar's empty end"));
       click(bar, Qt::LeftButton, QPoint(bar->width() - 2, bar->height() / 2));
       break;
     }
     case 3:
       note(QStringLiteral("click the code field"));
-      click(PartsOf(*window).codeField, Qt::LeftButton,
-            somewhereIn(PartsOf(*window).codeField));
+      click(ControlsOf(*window).codeField, Qt::LeftButton,
+            somewhereIn(ControlsOf(*window).codeField));
       break;
     case 4:
       note(QStringLiteral("click the preview"));
-      click(PartsOf(*window).preview, Qt::LeftButton, somewhereIn(PartsOf(*window).preview));
+      click(ControlsOf(*window).preview, Qt::LeftButton,
+            somewhereIn(ControlsOf(*window).preview));
       break;
     default: {
       QWidget *w = dice.pick(std::vector<QWidget *>{
-          PartsOf(*window).rowCaptions[0], PartsOf(*window).gammaCaption,
-          PartsOf(*window).gammaUnit, PartsOf(*window).modelTabs, window.get()});
+          ControlsOf(*window).rowCaptions[0], ControlsOf(*window).gammaCaption,
+          ControlsOf(*window).gammaUnit, ControlsOf(*window).modelTabs, window.get()});
       note(QStringLiteral("click a label or the window"));
       click(w, Qt::LeftButton, somewhereIn(w));
       break;
@@ -785,9 +786,9 @@ class SoakTest : public QObject {
 
   void wheel() {
     QWidget *w = dice.pick(std::vector<QWidget *>{
-        PartsOf(*window).rowSliders[0], PartsOf(*window).rowSliders[1],
-        PartsOf(*window).gammaSlider, PartsOf(*window).modelTabs->tabBar(),
-        PartsOf(*window).rowFields[2], PartsOf(*window).preview});
+        ControlsOf(*window).rowSliders[0], ControlsOf(*window).rowSliders[1],
+        ControlsOf(*window).gammaSlider, ControlsOf(*window).modelTabs->tabBar(),
+        ControlsOf(*window).rowFields[2], ControlsOf(*window).preview});
     const QPoint at = somewhereIn(w);
     const int delta = dice.chance(50) ? 120 : -120;
     note(QStringLiteral("wheel %1").arg(delta));
@@ -798,7 +799,7 @@ class SoakTest : public QObject {
   }
 
   void switchTab() {
-    QTabBar *bar = PartsOf(*window).modelTabs->tabBar();
+    QTabBar *bar = ControlsOf(*window).modelTabs->tabBar();
     if (dice.chance(70)) {
       const int tab = dice.below(bar->count());
       note(QStringLiteral("click tab %1").arg(tab));
@@ -832,7 +833,7 @@ class SoakTest : public QObject {
              .arg(QKeySequence(k | mods).toString(),
                   QApplication::activeWindow() == window.get() ? "main" : "other"));
     const bool inMain = QApplication::activeWindow() == window.get();
-    const QString codeBefore = PartsOf(*window).codeField->text();
+    const QString codeBefore = ControlsOf(*window).codeField->text();
     const pigmora::Triple rgbBefore = window->colourState().Rgb;
     const int terminatedBefore = terminated;
     const int quiet = disturbances;
@@ -846,15 +847,15 @@ class SoakTest : public QObject {
         window->colourState().Rgb !=
             pigmora::Triple{255 - rgbBefore[0], 255 - rgbBefore[1], 255 - rgbBefore[2]})
       fail(QStringLiteral("Ctrl+N turned %1 into %2")
-               .arg(Hex(rgbBefore), PartsOf(*window).codeField->text()));
+               .arg(Hex(rgbBefore), ControlsOf(*window).codeField->text()));
     if (k == Qt::Key_End && mods == Qt::NoModifier && terminated != terminatedBefore + 1)
       fail(QStringLiteral("End did not reach Exit"));
   }
 
   void pressButton() {
     std::vector<QPushButton *> buttons = {
-        PartsOf(*window).copyButton, PartsOf(*window).sampleButton,
-        PartsOf(*window).basicColoursButton, PartsOf(*window).randomButton};
+        ControlsOf(*window).copyButton, ControlsOf(*window).sampleButton,
+        ControlsOf(*window).basicColoursButton, ControlsOf(*window).randomButton};
     QPushButton *button = dice.pick(buttons);
     switch (dice.below(4)) {
     case 0:
@@ -864,8 +865,8 @@ class SoakTest : public QObject {
       break;
     case 2: // the bare access key, from a button or the tab bar
       activate(window.get());
-      (dice.chance(50) ? static_cast<QWidget *>(PartsOf(*window).sampleButton)
-                       : PartsOf(*window).modelTabs->tabBar())
+      (dice.chance(50) ? static_cast<QWidget *>(ControlsOf(*window).sampleButton)
+                       : ControlsOf(*window).modelTabs->tabBar())
           ->setFocus(Qt::TabFocusReason);
       note(QStringLiteral("bare key of %1").arg(button->text()));
       key(QKeySequence::mnemonic(button->text())[0].key());
@@ -880,9 +881,10 @@ class SoakTest : public QObject {
   void rightClick() {
     if (dice.chance(80)) {
       QWidget *w = dice.pick(std::vector<QWidget *>{
-          window.get(), PartsOf(*window).rowFields[0], PartsOf(*window).gammaField,
-          PartsOf(*window).codeField, PartsOf(*window).copyButton, PartsOf(*window).preview,
-          PartsOf(*window).rowSliders[2], PartsOf(*window).modelTabs});
+          window.get(), ControlsOf(*window).rowFields[0], ControlsOf(*window).gammaField,
+          ControlsOf(*window).codeField, ControlsOf(*window).copyButton,
+          ControlsOf(*window).preview, ControlsOf(*window).rowSliders[2],
+          ControlsOf(*window).modelTabs});
       note(QStringLiteral("right click"));
       click(w, Qt::RightButton, somewhereIn(w));
     } else {
@@ -940,24 +942,24 @@ class SoakTest : public QObject {
     case 1: {
       const int item = dice.below(2);
       note(QStringLiteral("sample target %1").arg(item));
-      click(PartsOf(*sample).targetButtons[size_t(item)]);
+      click(ControlsOf(*sample).targetButtons[size_t(item)]);
       break;
     }
     case 2:
       note(QStringLiteral("sample copy button"));
-      click(PartsOf(*sample).copyButton);
+      click(ControlsOf(*sample).copyButton);
       break;
     case 3: {
-      QWidget *w = dice.pick(std::vector<QWidget *>{PartsOf(*sample).backdrop,
-                                                    PartsOf(*sample).sampleLines[3],
-                                                    PartsOf(*sample).targetGroup});
+      QWidget *w = dice.pick(std::vector<QWidget *>{ControlsOf(*sample).backdrop,
+                                                    ControlsOf(*sample).sampleLines[3],
+                                                    ControlsOf(*sample).targetGroup});
       note(QStringLiteral("press in the sample"));
       click(w, dice.chance(70) ? Qt::LeftButton : Qt::RightButton, somewhereIn(w));
       break;
     }
     default:
       note(QStringLiteral("close the sample"));
-      click(PartsOf(*sample).closeButton);
+      click(ControlsOf(*sample).closeButton);
       break;
     }
   }

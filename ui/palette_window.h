@@ -37,7 +37,7 @@ private:
   void paintAndPlace(QWidget *mainWindow);
   void chooseByReleasedKey(const QKeyEvent *event);
 
-  // The parts, each named by its member's name (a swatch by "swatch" and its index).
+  // The controls, each named by its member's name (a swatch by "swatch" and its index).
   std::array<QFrame *, 16> swatches;
   QMenu *closeMenu;
   QAction *closeAction;

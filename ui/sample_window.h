@@ -60,7 +60,7 @@ private:
   QButtonGroup *targetIds_;
   WindowDrag *drag_;
 
-  // The parts, each named by its member's name (an array's by the name and the index,
+  // The controls, each named by its member's name (an array's by the name and the index,
   // "sampleLine0").
   QWidget *backdrop;
   std::array<QLabel *, 8> sampleLines; // 9pt .. 20pt

@@ -17,8 +17,8 @@
 #include "tab_frame.h"
 
 #include "invariants.h"
+#include "window_controls.h"
 #include "window_driver.h"
-#include "window_parts.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -36,7 +36,7 @@
 #include <optional>
 #include <string>
 
-using testing_support::PartsOf;
+using testing_support::ControlsOf;
 
 namespace {
 
@@ -103,8 +103,9 @@ void Leave(EditField *field, int how) {
     QTest::keyClick(field, Qt::Key_Backtab, Qt::ShiftModifier);
     break;
   default: { // a click into another field
-    EditField *other = field == PartsOf(*window).rowFields[0] ? PartsOf(*window).rowFields[1]
-                                                              : PartsOf(*window).rowFields[0];
+    EditField *other = field == ControlsOf(*window).rowFields[0]
+                           ? ControlsOf(*window).rowFields[1]
+                           : ControlsOf(*window).rowFields[0];
     QTest::mouseClick(other, Qt::LeftButton, {}, other->rect().center());
     break;
   }
@@ -131,8 +132,8 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
   answerer->start();
   window->toggleStayOnTop(); // off the top: raising the window now and then only slows the run
                              // down
-  for (EditField *field : {PartsOf(*window).rowFields[0], PartsOf(*window).rowFields[1],
-                           PartsOf(*window).rowFields[2], PartsOf(*window).gammaField})
+  for (EditField *field : {ControlsOf(*window).rowFields[0], ControlsOf(*window).rowFields[1],
+                           ControlsOf(*window).rowFields[2], ControlsOf(*window).gammaField})
     QObject::connect(field, &EditField::left, field, [field] { leaves << field; });
   Activate();
   return 0;
@@ -148,21 +149,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
       QString::fromUtf8(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
 
   // Every input starts from the same window: its tab, gamma 1.8 and one colour.
-  PartsOf(*window).modelTabs->tabBar()->setCurrentIndex(tab);
-  PartsOf(*window).gammaField->setText(QStringLiteral("18"));
+  ControlsOf(*window).modelTabs->tabBar()->setCurrentIndex(tab);
+  ControlsOf(*window).gammaField->setText(QStringLiteral("18"));
   window->setColour(200, 100, 50);
 
   const std::array<EditField *, 4> fields = {
-      PartsOf(*window).rowFields[0], PartsOf(*window).rowFields[1],
-      PartsOf(*window).rowFields[2], PartsOf(*window).gammaField};
+      ControlsOf(*window).rowFields[0], ControlsOf(*window).rowFields[1],
+      ControlsOf(*window).rowFields[2], ControlsOf(*window).gammaField};
   for (EditField *field : fields) {
     TypeInto(field, typed, replace);
     CheckWindow(typed);
     const QString text = field->text();
-    const int maximum =
-        field == PartsOf(*window).gammaField     ? PartsOf(*window).gammaArrows->maximum()
-        : field == PartsOf(*window).rowFields[0] ? PartsOf(*window).rowArrows[0]->maximum()
-                                                 : 255;
+    const int maximum = field == ControlsOf(*window).gammaField
+                            ? ControlsOf(*window).gammaArrows->maximum()
+                        : field == ControlsOf(*window).rowFields[0]
+                            ? ControlsOf(*window).rowArrows[0]->maximum()
+                            : 255;
     QCoreApplication::processEvents();
     boxes.clear();
     leaves.clear();

@@ -7,8 +7,8 @@
 #include "preview_panel.h"
 #include "sample_window.h"
 #include "spin_arrows.h"
+#include "window_controls.h"
 #include "window_driver.h"
-#include "window_parts.h"
 
 #include <QSlider>
 #include <QTimer>
@@ -23,15 +23,15 @@ QString BrokenInvariant(const MainWindow &window, const SampleWindow *sample, bo
           .arg(rgb[0])
           .arg(rgb[1])
           .arg(rgb[2]);
-  if (PartsOf(window).codeField->text() != Hex(rgb))
+  if (ControlsOf(window).codeField->text() != Hex(rgb))
     return QStringLiteral("the code field reads %1 for %2")
-        .arg(Shown(PartsOf(window).codeField->text()), Hex(rgb));
+        .arg(Shown(ControlsOf(window).codeField->text()), Hex(rgb));
   if (MainWindowTestAccess::isUpdating(window))
     return QStringLiteral("the rows are left marked as being written");
   for (int k = 0; k < 3; ++k) {
-    const auto value = PlainDecimal(PartsOf(window).rowFields[size_t(k)]->text());
-    const SpinArrows *spin = PartsOf(window).rowArrows[size_t(k)];
-    const QSlider *slider = PartsOf(window).rowSliders[size_t(k)];
+    const auto value = PlainDecimal(ControlsOf(window).rowFields[size_t(k)]->text());
+    const SpinArrows *spin = ControlsOf(window).rowArrows[size_t(k)];
+    const QSlider *slider = ControlsOf(window).rowSliders[size_t(k)];
     if (spin->maximum() != slider->maximum())
       return QStringLiteral("row %1: arrows up to %2, slider up to %3")
           .arg(k + 1)
@@ -45,27 +45,27 @@ QString BrokenInvariant(const MainWindow &window, const SampleWindow *sample, bo
           .arg(spin->value())
           .arg(slider->value());
   }
-  const int gamma = PartsOf(window).gammaSlider->value();
+  const int gamma = ControlsOf(window).gammaSlider->value();
   if (gamma < pigmora::kGammaMin || gamma > pigmora::kGammaMax)
     return QStringLiteral("gamma %1").arg(gamma);
-  const auto typedGamma = PlainDecimal(PartsOf(window).gammaField->text());
+  const auto typedGamma = PlainDecimal(ControlsOf(window).gammaField->text());
   if (typedGamma && *typedGamma >= pigmora::kGammaMin && *typedGamma <= pigmora::kGammaMax &&
-      (PartsOf(window).gammaArrows->value() != *typedGamma || gamma != *typedGamma))
+      (ControlsOf(window).gammaArrows->value() != *typedGamma || gamma != *typedGamma))
     return QStringLiteral("the gamma field reads %1, its arrows hold %2 and its slider %3")
         .arg(*typedGamma)
-        .arg(PartsOf(window).gammaArrows->value())
+        .arg(ControlsOf(window).gammaArrows->value())
         .arg(gamma);
-  if (PartsOf(window).onTopTimer->isActive() != window.onTop())
+  if (ControlsOf(window).onTopTimer->isActive() != window.onTop())
     return QStringLiteral("the stay-on-top timer is %1 while stay-on-top is %2")
-        .arg(PartsOf(window).onTopTimer->isActive() ? "running" : "stopped",
+        .arg(ControlsOf(window).onTopTimer->isActive() ? "running" : "stopped",
              window.onTop() ? "on" : "off");
   const QColor painted = paintedColour(rgb[0], rgb[1], rgb[2], gamma);
-  if (PartsOf(window).preview->colour() != painted)
+  if (ControlsOf(window).preview->colour() != painted)
     return QStringLiteral("the preview holds %1 for %2 at gamma %3")
-        .arg(PartsOf(window).preview->colour().name(), Hex(rgb))
+        .arg(ControlsOf(window).preview->colour().name(), Hex(rgb))
         .arg(gamma);
   if (grab) {
-    const QColor seen = PartsOf(window).preview->grab().toImage().pixelColor(1, 1);
+    const QColor seen = ControlsOf(window).preview->grab().toImage().pixelColor(1, 1);
     if (seen != painted)
       return QStringLiteral("the preview paints %1 for %2").arg(seen.name(), painted.name());
   }
@@ -74,7 +74,7 @@ QString BrokenInvariant(const MainWindow &window, const SampleWindow *sample, bo
   // The sample window's selected target always carries the current colour.
   const bool back = sample->backgroundSelected();
   const pigmora::Triple target = back ? sample->backRgb() : sample->textRgb();
-  const QColor targetPainted = PartsOf(*sample).backdrop->palette().color(
+  const QColor targetPainted = ControlsOf(*sample).backdrop->palette().color(
       back ? QPalette::Window : QPalette::WindowText);
   if (target != rgb || targetPainted != painted)
     return QStringLiteral("the sample's %1 is %2, painted %3, for %4")

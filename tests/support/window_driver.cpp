@@ -5,7 +5,7 @@
 #include "preview.h"
 #include "spin_arrows.h"
 #include "tab_frame.h"
-#include "window_parts.h"
+#include "window_controls.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -54,17 +54,17 @@ void TypeInto(QLineEdit *field, const QString &text) {
 }
 
 void SelectTab(MainWindow &window, int index) {
-  QTabBar *bar = PartsOf(window).modelTabs->tabBar();
+  QTabBar *bar = ControlsOf(window).modelTabs->tabBar();
   QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
   QCOMPARE(bar->currentIndex(), index);
 }
 
 QStringList RowTexts(const MainWindow &window) {
-  return {PartsOf(window).rowFields[0]->text(), PartsOf(window).rowFields[1]->text(),
-          PartsOf(window).rowFields[2]->text()};
+  return {ControlsOf(window).rowFields[0]->text(), ControlsOf(window).rowFields[1]->text(),
+          ControlsOf(window).rowFields[2]->text()};
 }
 
-QString Code(const MainWindow &window) { return PartsOf(window).codeField->text(); }
+QString Code(const MainWindow &window) { return ControlsOf(window).codeField->text(); }
 
 QToolButton *Arrow(SpinArrows *spin, bool up) {
   for (QToolButton *b : spin->findChildren<QToolButton *>())
