@@ -22,39 +22,37 @@
 #include <QTimer>
 
 // A null caption is a separator; name is the action's objectName; captions go through tr.
+// The shortcut comes second, on the row's first line, where the manual page's check reads it.
 struct MainWindow::MenuItem {
   QAction *MainWindow::*action;
+  QKeyCombination shortcut;
   const char *name;
   const char *caption;
-  QKeyCombination shortcut;
   void (MainWindow::*handler)();
 };
 
 const MainWindow::MenuItem MainWindow::kMenuItems[] = {
-    {&MainWindow::copyAction, "copyAction", QT_TRANSLATE_NOOP("MainWindow", "&Copy"),
-     Qt::CTRL | Qt::Key_C, &MainWindow::copyCode},
-    {&MainWindow::stayOnTopAction, "stayOnTopAction",
-     QT_TRANSLATE_NOOP("MainWindow", "On &Top"), Qt::CTRL | Qt::Key_T,
-     &MainWindow::toggleStayOnTop},
-    {&MainWindow::sampleAction, "sampleAction", QT_TRANSLATE_NOOP("MainWindow", "&Sample"),
-     Qt::SHIFT | Qt::Key_S, &MainWindow::showSampleWindow},
-    {nullptr, nullptr, nullptr, {}, nullptr},
-    {&MainWindow::basicColoursAction, "basicColoursAction",
-     QT_TRANSLATE_NOOP("MainWindow", "&W3 Colour"), Qt::SHIFT | Qt::Key_W,
-     &MainWindow::showBasicColours},
-    {&MainWindow::negativeAction, "negativeAction",
-     QT_TRANSLATE_NOOP("MainWindow", "Ne&gative"), Qt::CTRL | Qt::Key_N,
-     &MainWindow::takeNegative},
+    {&MainWindow::copyAction, Qt::CTRL | Qt::Key_C, "copyAction",
+     QT_TRANSLATE_NOOP("MainWindow", "&Copy"), &MainWindow::copyCode},
+    {&MainWindow::stayOnTopAction, Qt::CTRL | Qt::Key_T, "stayOnTopAction",
+     QT_TRANSLATE_NOOP("MainWindow", "On &Top"), &MainWindow::toggleStayOnTop},
+    {&MainWindow::sampleAction, Qt::SHIFT | Qt::Key_S, "sampleAction",
+     QT_TRANSLATE_NOOP("MainWindow", "&Sample"), &MainWindow::showSampleWindow},
+    {nullptr, {}, nullptr, nullptr, nullptr},
+    {&MainWindow::basicColoursAction, Qt::SHIFT | Qt::Key_W, "basicColoursAction",
+     QT_TRANSLATE_NOOP("MainWindow", "&W3 Colour"), &MainWindow::showBasicColours},
+    {&MainWindow::negativeAction, Qt::CTRL | Qt::Key_N, "negativeAction",
+     QT_TRANSLATE_NOOP("MainWindow", "Ne&gative"), &MainWindow::takeNegative},
     // "Randome" is the program's own spelling, kept as users know it.
-    {&MainWindow::randomAction, "randomAction", QT_TRANSLATE_NOOP("MainWindow", "&Randome"),
-     Qt::CTRL | Qt::Key_R, &MainWindow::chooseRandomColour},
-    {&MainWindow::pickAction, "pickAction", QT_TRANSLATE_NOOP("MainWindow", "&Pick"),
-     Qt::CTRL | Qt::Key_P, &MainWindow::pickFromScreen},
-    {nullptr, nullptr, nullptr, {}, nullptr},
-    {&MainWindow::aboutAction, "aboutAction", QT_TRANSLATE_NOOP("MainWindow", "&About"),
-     QKeyCombination(Qt::Key_F1), &MainWindow::showAbout},
-    {&MainWindow::exitAction, "exitAction", QT_TRANSLATE_NOOP("MainWindow", "E&xit"),
-     QKeyCombination(Qt::Key_End), &MainWindow::exitProgram},
+    {&MainWindow::randomAction, Qt::CTRL | Qt::Key_R, "randomAction",
+     QT_TRANSLATE_NOOP("MainWindow", "&Randome"), &MainWindow::chooseRandomColour},
+    {&MainWindow::pickAction, Qt::CTRL | Qt::Key_P, "pickAction",
+     QT_TRANSLATE_NOOP("MainWindow", "&Pick"), &MainWindow::pickFromScreen},
+    {nullptr, {}, nullptr, nullptr, nullptr},
+    {&MainWindow::aboutAction, QKeyCombination(Qt::Key_F1), "aboutAction",
+     QT_TRANSLATE_NOOP("MainWindow", "&About"), &MainWindow::showAbout},
+    {&MainWindow::exitAction, QKeyCombination(Qt::Key_End), "exitAction",
+     QT_TRANSLATE_NOOP("MainWindow", "E&xit"), &MainWindow::exitProgram},
 };
 
 void MainWindow::createCommands() {
