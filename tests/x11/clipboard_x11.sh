@@ -4,6 +4,7 @@
 # never more than one holder. Only the holder that belongs to the program runs.
 set -u
 pigmora=$(readlink -f "$1")
+holder_program=$(readlink -f "$2") # the holder of the same build
 here=$(dirname "$0")
 . "$here/x11_lib.sh"
 start_desktop
@@ -25,7 +26,7 @@ check "a fresh xclip reads the code after the end" [ "$(xclip -o -selection clip
 check "one holder keeps it" [ "$(holders)" -eq 1 ]
 holder=$(holder_pids)
 check "the holder runs from the build tree" \
-  [ "$(readlink -f "/proc/$holder/exe")" = "$(dirname "$pigmora")/pigmora-clipboard" ]
+  [ "$(readlink -f "/proc/$holder/exe")" = "$holder_program" ]
 
 copy_and_end "$pigmora" ""
 check "a second run's copy is read after its end" [ "$(xclip -o -selection clipboard)" = "#000000" ]
@@ -47,7 +48,7 @@ work=$(mktemp -d)
 lib=$work/libexec/pigmora
 plant() { # path
   printf '#!/bin/sh\ntouch "%s.ran"\nexec "%s" "$@"\n' "$1" \
-    "$(dirname "$pigmora")/pigmora-clipboard" >"$1"
+    "$holder_program" >"$1"
   chmod 755 "$1"
 }
 ran() { [ -e "$1.ran" ]; }
