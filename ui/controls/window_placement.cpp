@@ -16,6 +16,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <optional>
+#include <vector>
 
 xcb_connection_t *x11Connection() {
   // The offscreen platform answers for X11 too, without a connection.
@@ -31,15 +33,23 @@ using pigmora::xcb::Reply;
 
 using pigmora::xcb::Intern;
 
-bool windowManagerSupports(xcb_connection_t *c, xcb_window_t root, xcb_atom_t atom) {
-  const xcb_atom_t supported = Intern(c, "_NET_SUPPORTED");
+// The atoms of a window's ATOM-list property; nothing when the window has no such property.
+std::optional<std::vector<xcb_atom_t>> atomList(xcb_connection_t *c, xcb_window_t window,
+                                                xcb_atom_t property) {
   Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-      c, xcb_get_property(c, 0, root, supported, XCB_ATOM_ATOM, 0, 4096), nullptr));
+      c, xcb_get_property(c, 0, window, property, XCB_ATOM_ATOM, 0, 4096), nullptr));
   if (!reply || reply->format != 32)
-    return false;
+    return std::nullopt;
   const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply.get()));
-  const int count = xcb_get_property_value_length(reply.get()) / 4;
-  return std::find(atoms, atoms + count, atom) != atoms + count;
+  return std::vector<xcb_atom_t>(atoms, atoms + xcb_get_property_value_length(reply.get()) / 4);
+}
+
+bool holds(const std::optional<std::vector<xcb_atom_t>> &list, xcb_atom_t atom) {
+  return list && std::find(list->begin(), list->end(), atom) != list->end();
+}
+
+bool windowManagerSupports(xcb_connection_t *c, xcb_window_t root, xcb_atom_t atom) {
+  return holds(atomList(c, root, Intern(c, "_NET_SUPPORTED")), atom);
 }
 
 bool readFrameExtents(xcb_connection_t *c, xcb_window_t window, xcb_atom_t extents,
@@ -150,21 +160,20 @@ bool outerRectangle(xcb_connection_t *c, xcb_window_t window, xcb_window_t root,
   return true;
 }
 
-bool hasAtom(xcb_connection_t *c, xcb_window_t window, const char *property,
-             const char *value) {
-  Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-      c, xcb_get_property(c, 0, window, Intern(c, property), XCB_ATOM_ATOM, 0, 64), nullptr));
-  if (!reply || reply->format != 32)
-    return false;
-  const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply.get()));
-  const int count = xcb_get_property_value_length(reply.get()) / 4;
-  return std::find(atoms, atoms + count, Intern(c, value)) != atoms + count;
-}
+// What makes a window above this one cover nothing, and where a window's frame is: asked of
+// the server once for every window looked at.
+struct CoverAtoms {
+  xcb_atom_t type, dock, state, hidden, extents;
+  explicit CoverAtoms(xcb_connection_t *c)
+      : type(Intern(c, "_NET_WM_WINDOW_TYPE")), dock(Intern(c, "_NET_WM_WINDOW_TYPE_DOCK")),
+        state(Intern(c, "_NET_WM_STATE")), hidden(Intern(c, "_NET_WM_STATE_HIDDEN")),
+        extents(Intern(c, "_NET_FRAME_EXTENTS")) {}
+};
 
 // A panel stays above whatever is raised, and a minimized window covers nothing.
-bool coversNothing(xcb_connection_t *c, xcb_window_t window) {
-  return hasAtom(c, window, "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_DOCK") ||
-         hasAtom(c, window, "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN");
+bool coversNothing(xcb_connection_t *c, xcb_window_t window, const CoverAtoms &atoms) {
+  return holds(atomList(c, window, atoms.type), atoms.dock) ||
+         holds(atomList(c, window, atoms.state), atoms.hidden);
 }
 
 } // namespace
@@ -174,13 +183,9 @@ bool windowManagerIgnoresStayOnTop() {
   if (!c)
     return false;
   const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-  Reply<xcb_get_property_reply_t> supported(xcb_get_property_reply(
-      c, xcb_get_property(c, 0, root, Intern(c, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 0, 0),
-      nullptr));
+  const auto supported = atomList(c, root, Intern(c, "_NET_SUPPORTED"));
   // No list at all: no window manager, and a raise works as asked.
-  if (!supported || supported->type == XCB_ATOM_NONE)
-    return false;
-  return !windowManagerSupports(c, root, Intern(c, "_NET_WM_STATE_ABOVE"));
+  return supported && !holds(supported, Intern(c, "_NET_WM_STATE_ABOVE"));
 }
 
 bool coveredByAnotherWindow(QWidget *window) {
@@ -200,14 +205,14 @@ bool coveredByAnotherWindow(QWidget *window) {
   const auto *at = std::find(windows, windows + count, own);
   if (at == windows + count)
     return true;
-  const xcb_atom_t extents = Intern(c, "_NET_FRAME_EXTENTS");
+  const CoverAtoms atoms(c);
   QRect ownOuter;
-  if (!outerRectangle(c, own, root, extents, ownOuter))
+  if (!outerRectangle(c, own, root, atoms.extents, ownOuter))
     return true;
   for (const auto *above = at + 1; above != windows + count; ++above) {
     QRect outer;
-    if (outerRectangle(c, *above, root, extents, outer) && outer.intersects(ownOuter) &&
-        !coversNothing(c, *above))
+    if (outerRectangle(c, *above, root, atoms.extents, outer) && outer.intersects(ownOuter) &&
+        !coversNothing(c, *above, atoms))
       return true;
   }
   return false;

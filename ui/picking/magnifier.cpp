@@ -17,14 +17,16 @@ constexpr int kCodePixels = 16;
 constexpr int kHelpPixels = 11;
 constexpr int kTextMargin = 4;
 
-const char *const kHelp = "Click/Return: take  Arrows: 1 px  Esc: cancel";
+const char *const kHelp =
+    QT_TRANSLATE_NOOP("Magnifier", "Click/Return: take  Arrows: 1 px  Esc: cancel");
 
 } // namespace
 
 Magnifier::Magnifier()
     : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::BypassWindowManagerHint |
                            Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus),
-      pixels_(kSpan, kSpan, QImage::Format_ARGB32) {
+      pixels_(kSpan, kSpan, QImage::Format_ARGB32), help_(tr(kHelp)),
+      helpFont_(gothicFont(kHelpPixels, false)) {
   setWindowTitle(tr("Pigmora. Magnifier"));
   setAttribute(Qt::WA_ShowWithoutActivating);
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -39,8 +41,8 @@ void Magnifier::fitCells(qreal devicePixelRatio) {
     return;
   cell_ = cell;
   const int side = kSpan * cell_ + 2 * kBorder;
-  const QFontMetrics help(gothicFont(kHelpPixels, false));
-  const int width = std::max(side, help.horizontalAdvance(tr(kHelp)) + 2 * kTextMargin);
+  const QFontMetrics help(helpFont_);
+  const int width = std::max(side, help.horizontalAdvance(help_) + 2 * kTextMargin);
   setFixedSize(width, side + fontMetrics().height() + help.height() + 2 * kTextMargin);
 }
 
@@ -91,7 +93,7 @@ void Magnifier::paintEvent(QPaintEvent *) {
   const int codeTop = grid.bottom() + 1 + kTextMargin / 2;
   const int codeHeight = fontMetrics().height();
   painter.drawText(QRect(0, codeTop, width(), codeHeight), Qt::AlignCenter, code);
-  painter.setFont(gothicFont(kHelpPixels, false));
+  painter.setFont(helpFont_);
   painter.drawText(QRect(0, codeTop + codeHeight, width(), height() - codeTop - codeHeight),
-                   Qt::AlignCenter, tr(kHelp));
+                   Qt::AlignCenter, help_);
 }

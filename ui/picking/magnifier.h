@@ -34,4 +34,7 @@ private:
 
   int cell_ = 0; // logical pixels per shown device pixel
   QImage pixels_;
+  // How to use the picker, under the code; made once, not at every repaint.
+  QString help_;
+  QFont helpFont_;
 };
