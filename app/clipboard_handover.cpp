@@ -1,4 +1,4 @@
-#include "clipboard_handover.h"
+#include "app/clipboard_handover.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
@@ -7,8 +7,8 @@
 #include <QGuiApplication>
 #include <QThread>
 
-#include "deadline.h"
-#include "xcb_helpers.h"
+#include "x11/deadline.h"
+#include "x11/xcb_helpers.h"
 
 #include <endian.h>
 #include <fcntl.h>

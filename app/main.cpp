@@ -1,8 +1,8 @@
-#include "clipboard_handover.h"
-#include "exit_signals.h"
-#include "main_window.h"
-#include "sample_window.h"
-#include "style_cache.h"
+#include "app/clipboard_handover.h"
+#include "app/exit_signals.h"
+#include "ui/look/style_cache.h"
+#include "ui/main_window.h"
+#include "ui/sample_window.h"
 
 #include <QApplication>
 #include <QIcon>

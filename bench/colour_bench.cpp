@@ -1,7 +1,7 @@
 // Per-colour costs of the engine. Each iteration works on the next colour of a fixed
 // pseudo-random walk so that branches and divisions see realistic inputs.
-#include "colour_state.h"
-#include "preview.h"
+#include "colour/colour_state.h"
+#include "colour/preview.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,8 +2,8 @@
 // device pixels around the hotspot read from the root window, the window placed beside the
 // pointer and repainted, and a round trip so the X server has drawn it. Needs an X display;
 // bench/magnifier.sh runs it under Xvfb at scale 1 and 2.
-#include "grab_picker.h"
-#include "magnifier.h"
+#include "ui/picking/grab_picker.h"
+#include "ui/picking/magnifier.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>

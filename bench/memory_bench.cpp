@@ -10,12 +10,12 @@
 // program turns off as this bench does by default; the last argument sets that cache's
 // limit instead (Qt's default is 10240), to show how much it would grow. Runs offscreen unless
 // QT_QPA_PLATFORM names another platform.
-#include "edit_field.h"
-#include "main_window.h"
-#include "palette_window.h"
-#include "sample_window.h"
-#include "style_cache.h"
-#include "tab_frame.h"
+#include "ui/controls/edit_field.h"
+#include "ui/controls/tab_frame.h"
+#include "ui/look/style_cache.h"
+#include "ui/main_window.h"
+#include "ui/palette_window.h"
+#include "ui/sample_window.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,7 +1,7 @@
 // One slider step's whole cycle in the main window: the key event, the echo through the
 // spin arrows and fields, applyRows, and the repainted preview.
-#include "main_window.h"
-#include "preview_panel.h"
+#include "ui/controls/preview_panel.h"
+#include "ui/main_window.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -17,8 +17,8 @@
 // text back, the holder takes it again. It serves the text to whoever asks and ends when
 // another program really takes the clipboard or the display closes, so that at most one ever
 // runs.
-#include "deadline.h"
-#include "xcb_helpers.h"
+#include "x11/deadline.h"
+#include "x11/xcb_helpers.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -1,4 +1,4 @@
-#include "colour_state.h"
+#include "colour/colour_state.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // painted in the previews, and the HTML BODY start tag.
 #pragma once
 
-#include "colour_state.h"
+#include "colour/colour_state.h"
 
 #include <cstdint>
 #include <string>

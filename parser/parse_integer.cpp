@@ -1,4 +1,4 @@
-#include "parse_integer.h"
+#include "parser/parse_integer.h"
 
 namespace pigmora {
 namespace {

@@ -1,12 +1,12 @@
 // What a screen reader can say of the controls that show no text of their own.
-#include "hue_strip.h"
-#include "main_window.h"
-#include "palette_window.h"
-#include "preview_panel.h"
-#include "sample_window.h"
-#include "spin_arrows.h"
-#include "tab_frame.h"
-#include "window_controls.h"
+#include "tests/support/window_controls.h"
+#include "ui/controls/hue_strip.h"
+#include "ui/controls/preview_panel.h"
+#include "ui/controls/spin_arrows.h"
+#include "ui/controls/tab_frame.h"
+#include "ui/main_window.h"
+#include "ui/palette_window.h"
+#include "ui/sample_window.h"
 
 #include <QAccessible>
 #include <QFrame>

@@ -1,13 +1,13 @@
 // The small controls the windows are built from, each against its own contract, so that a
 // fault points at the control rather than at a whole window.
-#include "access_keys.h"
-#include "edit_field.h"
-#include "grab_picker.h"
-#include "paging_slider.h"
-#include "spin_arrows.h"
-#include "window_drag.h"
-#include "window_driver.h"
-#include "window_placement.h"
+#include "tests/support/window_driver.h"
+#include "ui/controls/edit_field.h"
+#include "ui/controls/paging_slider.h"
+#include "ui/controls/spin_arrows.h"
+#include "ui/picking/grab_picker.h"
+#include "ui/window/access_keys.h"
+#include "ui/window/window_drag.h"
+#include "ui/window/window_placement.h"
 
 #include <QCursor>
 #include <QDialog>

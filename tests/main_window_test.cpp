@@ -1,14 +1,14 @@
 // The main window as a user drives it: keys go to the focused widget, clicks to the
 // controls, and what is checked is what the window shows.
-#include "edit_field.h"
-#include "hue_strip.h"
-#include "main_window.h"
-#include "preview.h"
-#include "preview_panel.h"
-#include "spin_arrows.h"
-#include "tab_frame.h"
-#include "window_controls.h"
-#include "window_driver.h"
+#include "colour/preview.h"
+#include "tests/support/window_controls.h"
+#include "tests/support/window_driver.h"
+#include "ui/controls/edit_field.h"
+#include "ui/controls/hue_strip.h"
+#include "ui/controls/preview_panel.h"
+#include "ui/controls/spin_arrows.h"
+#include "ui/controls/tab_frame.h"
+#include "ui/main_window.h"
 
 #include <QLabel>
 #include <QMessageBox>

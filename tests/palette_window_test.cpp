@@ -1,14 +1,14 @@
 // The palette of the sixteen basic colours, opened from the main window and driven as a
 // user drives it: modal, so answered from a timer armed before the key that opens it.
-#include "edit_field.h"
-#include "main_window.h"
-#include "palette_window.h"
-#include "preview.h"
-#include "sample_window.h"
-#include "tab_frame.h"
-#include "window_controls.h"
-#include "window_driver.h"
-#include "windows_fixture.h"
+#include "colour/preview.h"
+#include "tests/support/window_controls.h"
+#include "tests/support/window_driver.h"
+#include "tests/support/windows_fixture.h"
+#include "ui/controls/edit_field.h"
+#include "ui/controls/tab_frame.h"
+#include "ui/main_window.h"
+#include "ui/palette_window.h"
+#include "ui/sample_window.h"
 
 #include <QAction>
 #include <QClipboard>

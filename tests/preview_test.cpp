@@ -1,4 +1,4 @@
-#include "preview.h"
+#include "colour/preview.h"
 
 #include <gtest/gtest.h>
 

@@ -1,15 +1,15 @@
 // The sample window beside the main window, driven as a user drives them: keys go to the
 // focused widget, and what is checked is what the windows show and copy.
-#include "edit_field.h"
-#include "main_window.h"
-#include "painted_colour.h"
-#include "palette_window.h"
-#include "preview.h"
-#include "sample_window.h"
-#include "tab_frame.h"
-#include "window_controls.h"
-#include "window_driver.h"
-#include "windows_fixture.h"
+#include "colour/preview.h"
+#include "tests/support/window_controls.h"
+#include "tests/support/window_driver.h"
+#include "tests/support/windows_fixture.h"
+#include "ui/controls/edit_field.h"
+#include "ui/controls/tab_frame.h"
+#include "ui/look/painted_colour.h"
+#include "ui/main_window.h"
+#include "ui/palette_window.h"
+#include "ui/sample_window.h"
 
 #include <QAction>
 #include <QClipboard>

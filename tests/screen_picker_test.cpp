@@ -1,15 +1,15 @@
 // Picking a colour through the desktop portal, against a fake portal on a private session
 // bus (the test runs under dbus-run-session). Offscreen there is no X server to read, so
 // the portal is the only way a colour comes in.
-#include "edit_field.h"
-#include "main_window.h"
-#include "painted_colour.h"
-#include "preview.h"
-#include "preview_panel.h"
-#include "sample_window.h"
-#include "screen_picker.h"
-#include "window_controls.h"
-#include "window_driver.h"
+#include "colour/preview.h"
+#include "tests/support/window_controls.h"
+#include "tests/support/window_driver.h"
+#include "ui/controls/edit_field.h"
+#include "ui/controls/preview_panel.h"
+#include "ui/look/painted_colour.h"
+#include "ui/main_window.h"
+#include "ui/picking/screen_picker.h"
+#include "ui/sample_window.h"
 
 #include <QCursor>
 #include <QDBusConnection>

@@ -8,18 +8,18 @@
 // What the program does on its own clock (the stay-on-top timer, held arrows, animated
 // clicks, random colours seeded from the time of day at a tab switch) may land differently
 // in a replay, so a fault seen once may need a few runs of its seed to show again.
-#include "edit_field.h"
-#include "main_window.h"
-#include "palette_window.h"
-#include "preview.h"
-#include "preview_panel.h"
-#include "sample_window.h"
-#include "spin_arrows.h"
-#include "tab_frame.h"
+#include "colour/preview.h"
+#include "ui/controls/edit_field.h"
+#include "ui/controls/preview_panel.h"
+#include "ui/controls/spin_arrows.h"
+#include "ui/controls/tab_frame.h"
+#include "ui/main_window.h"
+#include "ui/palette_window.h"
+#include "ui/sample_window.h"
 
-#include "invariants.h"
-#include "window_controls.h"
-#include "window_driver.h"
+#include "tests/support/invariants.h"
+#include "tests/support/window_controls.h"
+#include "tests/support/window_driver.h"
 
 #include <QClipboard>
 #include <QGroupBox>

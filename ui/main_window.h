@@ -1,7 +1,7 @@
 #pragma once
 
-#include "colour_editor.h"
-#include "colour_state.h"
+#include "colour/colour_state.h"
+#include "ui/colour_editor.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,15 +1,15 @@
 // The main window's commands: the context menu and its keys, the buttons, staying on top,
 // and the modal windows they open.
-#include "main_window.h"
+#include "ui/main_window.h"
 
-#include "access_keys.h"
-#include "edit_field.h"
-#include "menu_requests.h"
-#include "palette_window.h"
-#include "preview.h"
-#include "sample_window.h"
-#include "screen_picker.h"
-#include "window_placement.h"
+#include "colour/preview.h"
+#include "ui/controls/edit_field.h"
+#include "ui/palette_window.h"
+#include "ui/picking/screen_picker.h"
+#include "ui/sample_window.h"
+#include "ui/window/access_keys.h"
+#include "ui/window/menu_requests.h"
+#include "ui/window/window_placement.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,8 +1,8 @@
-#include "palette_window.h"
+#include "ui/palette_window.h"
 
-#include "fonts.h"
-#include "menu_requests.h"
-#include "window_placement.h"
+#include "ui/look/fonts.h"
+#include "ui/window/menu_requests.h"
+#include "ui/window/window_placement.h"
 
 #include <QAction>
 #include <QContextMenuEvent>

@@ -1,13 +1,13 @@
-#include "sample_window.h"
+#include "ui/sample_window.h"
 
-#include "access_keys.h"
-#include "colour_editor.h"
-#include "fonts.h"
-#include "hints.h"
-#include "menu_requests.h"
-#include "painted_colour.h"
-#include "preview.h"
-#include "window_drag.h"
+#include "colour/preview.h"
+#include "ui/colour_editor.h"
+#include "ui/look/fonts.h"
+#include "ui/look/painted_colour.h"
+#include "ui/window/access_keys.h"
+#include "ui/window/hints.h"
+#include "ui/window/menu_requests.h"
+#include "ui/window/window_drag.h"
 
 #include <QAction>
 #include <QButtonGroup>

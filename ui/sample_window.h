@@ -1,6 +1,6 @@
 #pragma once
 
-#include "colour_state.h"
+#include "colour/colour_state.h"
 
 #include <QPoint>
 #include <QWidget>

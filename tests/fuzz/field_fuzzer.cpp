@@ -8,17 +8,17 @@
 // box quoting it, as plain text. Throughout, the main window and the sample window keep the
 // very rules the soak test checks after every action (tests/support/invariants.h). Any
 // breach traps.
-#include "edit_field.h"
-#include "main_window.h"
-#include "parse_integer.h"
-#include "preview.h"
-#include "sample_window.h"
-#include "spin_arrows.h"
-#include "tab_frame.h"
+#include "colour/preview.h"
+#include "parser/parse_integer.h"
+#include "ui/controls/edit_field.h"
+#include "ui/controls/spin_arrows.h"
+#include "ui/controls/tab_frame.h"
+#include "ui/main_window.h"
+#include "ui/sample_window.h"
 
-#include "invariants.h"
-#include "window_controls.h"
-#include "window_driver.h"
+#include "tests/support/invariants.h"
+#include "tests/support/window_controls.h"
+#include "tests/support/window_driver.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to ParseInteger and compares each answer with a second reading of
 // the grammar built another way: a table of states over character classes, with the range
 // settled by comparing digit strings instead of by arithmetic. Any disagreement traps.
-#include "parse_integer.h"
+#include "parser/parse_integer.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,14 +1,14 @@
-#include "invariants.h"
+#include "tests/support/invariants.h"
 
-#include "edit_field.h"
-#include "main_window.h"
-#include "painted_colour.h"
-#include "preview.h"
-#include "preview_panel.h"
-#include "sample_window.h"
-#include "spin_arrows.h"
-#include "window_controls.h"
-#include "window_driver.h"
+#include "colour/preview.h"
+#include "tests/support/window_controls.h"
+#include "tests/support/window_driver.h"
+#include "ui/controls/edit_field.h"
+#include "ui/controls/preview_panel.h"
+#include "ui/controls/spin_arrows.h"
+#include "ui/look/painted_colour.h"
+#include "ui/main_window.h"
+#include "ui/sample_window.h"
 
 #include <QSlider>
 #include <QTimer>

@@ -2,14 +2,14 @@
 // through the windows' members.
 #pragma once
 
-#include "edit_field.h"
-#include "hue_strip.h"
-#include "main_window.h"
-#include "palette_window.h"
-#include "preview_panel.h"
-#include "sample_window.h"
-#include "spin_arrows.h"
-#include "tab_frame.h"
+#include "ui/controls/edit_field.h"
+#include "ui/controls/hue_strip.h"
+#include "ui/controls/preview_panel.h"
+#include "ui/controls/spin_arrows.h"
+#include "ui/controls/tab_frame.h"
+#include "ui/main_window.h"
+#include "ui/palette_window.h"
+#include "ui/sample_window.h"
 
 #include <QAction>
 #include <QFrame>

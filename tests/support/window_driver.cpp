@@ -1,11 +1,11 @@
-#include "window_driver.h"
+#include "tests/support/window_driver.h"
 
-#include "edit_field.h"
-#include "main_window.h"
-#include "preview.h"
-#include "spin_arrows.h"
-#include "tab_frame.h"
-#include "window_controls.h"
+#include "colour/preview.h"
+#include "tests/support/window_controls.h"
+#include "ui/controls/edit_field.h"
+#include "ui/controls/spin_arrows.h"
+#include "ui/controls/tab_frame.h"
+#include "ui/main_window.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
-#include "windows_fixture.h"
+#include "tests/support/windows_fixture.h"
 
-#include "window_driver.h"
+#include "tests/support/window_driver.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -3,8 +3,8 @@
 // are answered from a timer armed before the key that opens them.
 #pragma once
 
-#include "main_window.h"
-#include "sample_window.h"
+#include "ui/main_window.h"
+#include "ui/sample_window.h"
 
 #include <QObject>
 #include <QStringList>

@@ -25,7 +25,7 @@
 //
 // The managers print their window's id once they own CLIPBOARD_MANAGER, and "took" when they
 // take the clipboard up; they run until killed or the display closes.
-#include "xcb_helpers.h"
+#include "x11/xcb_helpers.h"
 
 #include <poll.h>
 

@@ -1,4 +1,4 @@
-#include "edit_field.h"
+#include "ui/controls/edit_field.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "error_box.h"
+#include "ui/controls/error_box.h"
 
 #include <QCoreApplication>
 #include <QMessageBox>

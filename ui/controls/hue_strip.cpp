@@ -1,4 +1,4 @@
-#include "hue_strip.h"
+#include "ui/controls/hue_strip.h"
 
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "paging_slider.h"
+#include "ui/controls/paging_slider.h"
 
 #include <QMouseEvent>
 #include <QStyle>

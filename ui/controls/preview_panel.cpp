@@ -1,4 +1,4 @@
-#include "preview_panel.h"
+#include "ui/controls/preview_panel.h"
 
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "spin_arrows.h"
+#include "ui/controls/spin_arrows.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "tab_frame.h"
+#include "ui/controls/tab_frame.h"
 
 #include <QEvent>
 #include <QStyleOptionTabWidgetFrame>

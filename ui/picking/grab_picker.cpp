@@ -1,7 +1,7 @@
-#include "grab_picker.h"
+#include "ui/picking/grab_picker.h"
 
-#include "magnifier.h"
-#include "xcb_helpers.h"
+#include "ui/picking/magnifier.h"
+#include "x11/xcb_helpers.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

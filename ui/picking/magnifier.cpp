@@ -1,7 +1,7 @@
-#include "magnifier.h"
+#include "ui/picking/magnifier.h"
 
-#include "fonts.h"
-#include "preview.h"
+#include "colour/preview.h"
+#include "ui/look/fonts.h"
 
 #include <QPainter>
 #include <QScreen>

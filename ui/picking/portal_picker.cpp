@@ -1,4 +1,4 @@
-#include "portal_picker.h"
+#include "ui/picking/portal_picker.h"
 
 #include <QDBusArgument>
 #include <QDBusConnection>

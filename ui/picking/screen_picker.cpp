@@ -1,9 +1,9 @@
-#include "screen_picker.h"
+#include "ui/picking/screen_picker.h"
 
-#include "error_box.h"
-#include "grab_picker.h"
-#include "portal_picker.h"
-#include "window_placement.h"
+#include "ui/controls/error_box.h"
+#include "ui/picking/grab_picker.h"
+#include "ui/picking/portal_picker.h"
+#include "ui/window/window_placement.h"
 
 #include <QApplication>
 #include <QCursor>

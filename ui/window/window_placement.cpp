@@ -1,4 +1,4 @@
-#include "window_placement.h"
+#include "ui/window/window_placement.h"
 
 #include <QCursor>
 #include <QEvent>
@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "xcb_helpers.h"
+#include "x11/xcb_helpers.h"
 
 #include <chrono>
 #include <cstdlib>

@@ -1,6 +1,6 @@
-#include "menu_requests.h"
+#include "ui/window/menu_requests.h"
 
-#include "window_placement.h"
+#include "ui/window/window_placement.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>

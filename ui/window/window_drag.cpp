@@ -1,6 +1,6 @@
-#include "window_drag.h"
+#include "ui/window/window_drag.h"
 
-#include "window_placement.h"
+#include "ui/window/window_placement.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>

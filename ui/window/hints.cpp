@@ -1,6 +1,6 @@
-#include "hints.h"
+#include "ui/window/hints.h"
 
-#include "spin_arrows.h"
+#include "ui/controls/spin_arrows.h"
 
 #include <QAbstractButton>
 #include <QEvent>

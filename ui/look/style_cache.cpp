@@ -1,4 +1,4 @@
-#include "style_cache.h"
+#include "ui/look/style_cache.h"
 
 #include <QPixmapCache>
 

@@ -1,7 +1,7 @@
-#include "held_keys.h"
+#include "ui/window/held_keys.h"
 
-#include "window_placement.h"
-#include "xcb_helpers.h"
+#include "ui/window/window_placement.h"
+#include "x11/xcb_helpers.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

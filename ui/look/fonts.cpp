@@ -1,4 +1,4 @@
-#include "fonts.h"
+#include "ui/look/fonts.h"
 
 #include <QStringList>
 

@@ -1,4 +1,4 @@
-#include "access_keys.h"
+#include "ui/window/access_keys.h"
 
 #include <QAbstractButton>
 #include <QGroupBox>
