@@ -1,11 +1,11 @@
 #include "app/clipboard_handover.h"
 #include "app/exit_signals.h"
 #include "ui/look/style_cache.h"
+#include "ui/look/window_icon.h"
 #include "ui/main_window.h"
 #include "ui/sample_window.h"
 
 #include <QApplication>
-#include <QIcon>
 
 #include <xcb/xcb.h>
 
@@ -69,9 +69,7 @@ int main(int argc, char *argv[]) {
   QApplication::setApplicationName(QStringLiteral("Pigmora."));
   turnOffStylePixmapCache();
   QApplication::setDesktopFileName(QStringLiteral(PIGMORA_APP_ID));
-  QIcon icon(QStringLiteral(":/icons/pigmora-32.png"));
-  icon.addFile(QStringLiteral(":/icons/pigmora-48.png"));
-  QApplication::setWindowIcon(icon);
+  QApplication::setWindowIcon(windowIcon());
 
   MainWindow mainWindow(startGamma);
   // Ends every event loop at once: unlike quit(), no other window (a tooltip, an open box)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <mutex>
 
 namespace pigmora {
 namespace {
@@ -26,19 +27,21 @@ std::uint8_t AdjustedComponent(int c, double e) {
   return static_cast<std::uint8_t>(256.0 * std::pow(c / 256.0, e));
 }
 
-// Every result for the 13 settings and 256 components, computed once in double precision,
-// so that painting a colour costs three look-ups.
-using GammaTable = std::array<std::array<std::uint8_t, 256>, kGammaSteps>;
+// The results for one setting and every component, computed in double precision the first
+// time the setting is painted, so that painting a colour costs three look-ups and start-up
+// pays for the one setting it shows.
+using GammaRow = std::array<std::uint8_t, 256>;
 
-const GammaTable &AdjustedComponents() {
-  static const GammaTable table = [] {
-    GammaTable t{};
-    for (int p = kGammaMin; p <= kGammaMax; ++p)
-      for (int c = 0; c < 256; ++c)
-        t[p - kGammaMin][c] = AdjustedComponent(c, GammaExponent(p));
-    return t;
-  }();
-  return table;
+const GammaRow &AdjustedComponents(int gammaTenths) {
+  static std::array<GammaRow, kGammaSteps> rows{};
+  static std::array<std::once_flag, kGammaSteps> filled;
+  const auto step = static_cast<std::size_t>(gammaTenths - kGammaMin);
+  std::call_once(filled[step], [&row = rows[step], gammaTenths] {
+    const double e = GammaExponent(gammaTenths);
+    for (int c = 0; c < 256; ++c)
+      row[static_cast<std::size_t>(c)] = AdjustedComponent(c, e);
+  });
+  return rows[step];
 }
 
 } // namespace
@@ -54,8 +57,7 @@ std::string HexCode(std::int32_t r, std::int32_t g, std::int32_t b) {
 double GammaExponent(int gammaTenths) { return (gammaTenths / 10.0) / 2.2; }
 
 Triple PreviewColour(std::int32_t r, std::int32_t g, std::int32_t b, int gammaTenths) {
-  const auto &row =
-      AdjustedComponents()[std::clamp(gammaTenths, kGammaMin, kGammaMax) - kGammaMin];
+  const GammaRow &row = AdjustedComponents(std::clamp(gammaTenths, kGammaMin, kGammaMax));
   const auto adjusted = [&row](std::int32_t c) -> std::int32_t {
     return row[static_cast<std::size_t>(std::clamp(c, 0, 255))];
   };

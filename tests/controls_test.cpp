@@ -4,13 +4,18 @@
 #include "ui/controls/edit_field.h"
 #include "ui/controls/paging_slider.h"
 #include "ui/controls/spin_arrows.h"
+#include "ui/look/window_icon.h"
 #include "ui/picking/grab_picker.h"
 #include "ui/window/access_keys.h"
 #include "ui/window/window_drag.h"
 #include "ui/window/window_placement.h"
 
+#include <QColorSpace>
 #include <QCursor>
 #include <QDialog>
+#include <QFile>
+#include <QIcon>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -387,6 +392,31 @@ private slots:
     QFETCH(uint, mask);
     QFETCH(int, channel);
     QCOMPARE(channelOfPixel(pixel, mask), channel);
+  }
+
+  // The icon compiled into the program is the installed PNGs, pixel for pixel, at both sizes:
+  // the same pixmaps as an icon read from the files.
+  void windowIconIsTheIconsPictures_data() {
+    QTest::addColumn<int>("size");
+    QTest::newRow("32") << 32;
+    QTest::newRow("48") << 48;
+  }
+
+  void windowIconIsTheIconsPictures() {
+    QFETCH(int, size);
+    const QString png =
+        QStringLiteral(PIGMORA_SOURCE_DIR "/resources/pigmora-%1.png").arg(size);
+    QVERIFY(QFile::exists(png));
+    const QIcon compiled = windowIcon();
+    QVERIFY(compiled.availableSizes().contains(QSize(size, size)));
+    // Pixels only: the window manager gets words, not a colour space.
+    const auto pixelsOf = [size](const QIcon &icon) {
+      QImage image =
+          icon.pixmap(QSize(size, size)).toImage().convertToFormat(QImage::Format_ARGB32);
+      image.setColorSpace(QColorSpace());
+      return image;
+    };
+    QCOMPARE(pixelsOf(compiled), pixelsOf(QIcon(png)));
   }
 };
 

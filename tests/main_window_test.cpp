@@ -10,6 +10,7 @@
 #include "ui/controls/tab_frame.h"
 #include "ui/main_window.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -98,6 +99,18 @@ private slots:
     QVERIFY(ControlsOf(*window).onTopTimer->isActive());
     QCOMPARE(ControlsOf(*window).onTopTimer->interval(), 2500);
     QCOMPARE(Focused(), ControlsOf(*window).modelTabs->tabBar());
+  }
+
+  // The window is built with its own font standing in as the application's; menus, hints
+  // and boxes keep the system font afterwards, and every control draws in the window's.
+  void buildingTheWindowLeavesTheApplicationFont() {
+    const QFont system = QApplication::font();
+    start();
+    QCOMPARE(QApplication::font(), system);
+    QVERIFY(window->font() != system);
+    for (const QWidget *control : window->findChildren<QWidget *>())
+      if (!control->isWindow()) // the menu is a window of its own, in the system font
+        QCOMPARE(control->font(), window->font());
   }
 
   void anyArgumentStartsAtGammaTwoPointTwo() {

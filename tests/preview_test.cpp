@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <ostream>
 #include <string>
 
@@ -99,6 +101,41 @@ TEST(PreviewColour, AgreesWithAnExtendedPrecisionPower) {
         EXPECT_EQ(adjusted, reference) << "p " << p << " c " << c;
       }
     }
+}
+
+// Each setting's 256 components as the program has always painted them, summed and hashed
+// (FNV-1a over the components in order). The settings are asked for from the last to the
+// first, then again from the first, so a row filled for the wrong setting, or filled twice,
+// shows.
+struct PaintedRow {
+  int gammaTenths;
+  int sum;
+  std::uint32_t hash;
+};
+constexpr PaintedRow kPaintedRows[] = {
+    {10, 44791, 0x43BD4FF4u}, {11, 43428, 0x6591A655u}, {12, 42152, 0x3E6ED1D3u},
+    {13, 40925, 0x63D98FA2u}, {14, 39800, 0xC6464DCDu}, {15, 38707, 0xC495B656u},
+    {16, 37682, 0x34E0BE07u}, {17, 36722, 0x17428211u}, {18, 35784, 0x729E2977u},
+    {19, 34906, 0x4F9DC2EDu}, {20, 34058, 0x53A89A85u}, {21, 33287, 0xF7A77D84u},
+    {22, 32640, 0x90A458C5u},
+};
+
+TEST(PreviewColour, EverySettingPaintsEveryComponentAsBefore) {
+  const auto check = [](const PaintedRow &row) {
+    int sum = 0;
+    std::uint32_t hash = 2166136261u;
+    for (int c = 0; c < 256; ++c) {
+      const int v = PreviewColour(c, c, c, row.gammaTenths)[0];
+      sum += v;
+      hash = (hash ^ static_cast<std::uint32_t>(v)) * 16777619u;
+    }
+    EXPECT_EQ(sum, row.sum) << "setting " << row.gammaTenths;
+    EXPECT_EQ(hash, row.hash) << "setting " << row.gammaTenths;
+  };
+  for (auto row = std::rbegin(kPaintedRows); row != std::rend(kPaintedRows); ++row)
+    check(*row);
+  for (const PaintedRow &row : kPaintedRows)
+    check(row);
 }
 
 TEST(PreviewColour, LimitsValuesOutsideTheRanges) {

@@ -163,7 +163,10 @@ MainWindow::MainWindow(StartGamma startGamma, QWidget *parent)
   showHintsWhileProgramActive(this);
   keepHeldKeysInTheirWindow();
   requestFrameMargins(this); // answered while the controls are built
-  createControls();
+  {
+    const ApplicationFontWhileBuilding windowFont(font());
+    createControls();
+  }
   createCommands();
   setUpAtStart(startGamma);
 }

@@ -1,5 +1,6 @@
 #include "ui/look/fonts.h"
 
+#include <QApplication>
 #include <QStringList>
 
 namespace {
@@ -27,3 +28,10 @@ QFont proportionalGothicFont(int pixelSize) {
                  QStringLiteral("IPAPGothic"), QStringLiteral("Noto Sans CJK JP")},
                 pixelSize, false);
 }
+
+ApplicationFontWhileBuilding::ApplicationFontWhileBuilding(const QFont &font)
+    : saved_(QApplication::font()) {
+  QApplication::setFont(font);
+}
+
+ApplicationFontWhileBuilding::~ApplicationFontWhileBuilding() { QApplication::setFont(saved_); }
