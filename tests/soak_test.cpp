@@ -410,6 +410,10 @@ class SoakTest : public QObject {
         fail(QStringLiteral("the stay-on-top timer runs while the About box is open"));
       if (box->text() != window->aboutText())
         fail(QStringLiteral("the About box shows '%1'").arg(Shown(box->text())));
+    } else if (box->text().startsWith(
+                   QStringLiteral("The desktop offers no colour picking."))) {
+      // The menu's Pick: the offscreen platform has no screen to read.
+      ++tally["no picking box"];
     } else {
       ++tally["error box"];
       // Compared as plain text: a field cut to its length may end in half a surrogate pair.
