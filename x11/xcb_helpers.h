@@ -7,7 +7,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
+#include <string>
+#include <utility>
 
 namespace pigmora::xcb {
 
@@ -18,10 +21,20 @@ struct FreeDeleter {
 template <typename T> using Reply = std::unique_ptr<T, FreeDeleter>;
 
 // The atom of a name, made if the server has none yet; XCB_ATOM_NONE if it does not answer.
+// A name keeps its atom while the server runs, so each name costs one round trip per
+// connection, not one per look (the stay-on-top timer looks every few seconds). For a
+// program's long-lived connections, asked from one thread.
 inline xcb_atom_t Intern(xcb_connection_t *c, const char *name) {
+  static std::map<std::pair<xcb_connection_t *, std::string>, xcb_atom_t> known;
+  std::pair<xcb_connection_t *, std::string> key(c, name);
+  if (const auto found = known.find(key); found != known.end())
+    return found->second;
   Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
       c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr));
-  return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+  if (!reply)
+    return XCB_ATOM_NONE; // asked again next time
+  known.emplace(std::move(key), reply->atom);
+  return reply->atom;
 }
 
 // The window that owns a selection, or XCB_WINDOW_NONE.
