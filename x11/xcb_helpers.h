@@ -7,10 +7,12 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace pigmora::xcb {
 
@@ -20,21 +22,33 @@ struct FreeDeleter {
 // A reply or an event from xcb, which its receiver frees.
 template <typename T> using Reply = std::unique_ptr<T, FreeDeleter>;
 
-// The atom of a name, made if the server has none yet; XCB_ATOM_NONE if it does not answer.
-// A name keeps its atom while the server runs, so each name costs one round trip per
-// connection, not one per look (the stay-on-top timer looks every few seconds). For a
-// program's long-lived connections, asked from one thread.
-inline xcb_atom_t Intern(xcb_connection_t *c, const char *name) {
+// The atoms known on each connection. A name keeps its atom while the server runs, so each
+// name costs one round trip per connection, not one per look (the stay-on-top timer looks
+// every few seconds). For a program's long-lived connections, asked from one thread.
+inline std::map<std::pair<xcb_connection_t *, std::string>, xcb_atom_t> &KnownAtoms() {
   static std::map<std::pair<xcb_connection_t *, std::string>, xcb_atom_t> known;
-  std::pair<xcb_connection_t *, std::string> key(c, name);
-  if (const auto found = known.find(key); found != known.end())
-    return found->second;
-  Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
-      c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr));
-  if (!reply)
-    return XCB_ATOM_NONE; // asked again next time
-  known.emplace(std::move(key), reply->atom);
-  return reply->atom;
+  return known;
+}
+
+// Learns the atoms of several names in one round trip: every question is sent before the
+// first answer is read. A name the server does not answer stays unknown, to be asked again.
+inline void InternAll(xcb_connection_t *c, std::initializer_list<const char *> names) {
+  auto &known = KnownAtoms();
+  std::vector<std::pair<std::string, xcb_intern_atom_cookie_t>> asked;
+  for (const char *name : names)
+    if (!known.count({c, name}))
+      asked.emplace_back(
+          name, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name));
+  for (auto &[name, cookie] : asked)
+    if (Reply<xcb_intern_atom_reply_t> reply{xcb_intern_atom_reply(c, cookie, nullptr)})
+      known.emplace(std::make_pair(c, std::move(name)), reply->atom);
+}
+
+// The atom of a name, made if the server has none yet; XCB_ATOM_NONE if it does not answer.
+inline xcb_atom_t Intern(xcb_connection_t *c, const char *name) {
+  InternAll(c, {name});
+  const auto found = KnownAtoms().find({c, name});
+  return found != KnownAtoms().end() ? found->second : xcb_atom_t(XCB_ATOM_NONE);
 }
 
 // The window that owns a selection, or XCB_WINDOW_NONE.

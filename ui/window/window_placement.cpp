@@ -81,6 +81,9 @@ bool prepareFrameQuery(QWidget *window, FrameQuery &query, xcb_atom_t &request,
     return false;
   query.window = static_cast<xcb_window_t>(window->winId());
   root = xcb_setup_roots_iterator(xcb_get_setup(query.connection)).data->root;
+  // This runs on the way to the first frame: one round trip for the three names.
+  pigmora::xcb::InternAll(
+      query.connection, {"_NET_REQUEST_FRAME_EXTENTS", "_NET_FRAME_EXTENTS", "_NET_SUPPORTED"});
   request = Intern(query.connection, "_NET_REQUEST_FRAME_EXTENTS");
   query.extents = Intern(query.connection, "_NET_FRAME_EXTENTS");
   return windowManagerSupports(query.connection, root, request);
@@ -226,6 +229,22 @@ namespace {
 constexpr int kPlacementWaitMs = 1000;
 const char *const kFollowerName = "pigmoraPointerFollower";
 
+// Puts the pointer on a point of the screen. On X11 without scaling the server is told at
+// once; Qt would first ask the server where the pointer is, a round trip that the start-up
+// makes on its way to the first frame.
+void movePointerTo(QPoint global) {
+  xcb_connection_t *c = x11Connection();
+  const QScreen *screen = QGuiApplication::screenAt(global);
+  if (!c || !screen || screen->devicePixelRatio() != 1.0) {
+    QCursor::setPos(global);
+    return;
+  }
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+  xcb_warp_pointer(c, XCB_NONE, root, 0, 0, 0, 0, std::int16_t(global.x()),
+                   std::int16_t(global.y()));
+  xcb_flush(c);
+}
+
 // Where a top-level window's client origin is on the screen now. On X11 the server is asked:
 // a move can come while the window manager is still framing the window, when the position
 // it carries is not yet the window's place.
@@ -268,7 +287,7 @@ protected:
 private:
   void follow() {
     placed_ = clientOriginOnScreen(window_) + point_;
-    QCursor::setPos(placed_);
+    movePointerTo(placed_);
   }
 
   // A last move may have come too late to be seen; the pointer goes after it unless the
@@ -289,12 +308,12 @@ private:
 
 void placePointerOn(QWidget *window, QPoint clientPoint) {
   if (window->isVisible()) {
-    QCursor::setPos(window->mapToGlobal(clientPoint));
+    movePointerTo(window->mapToGlobal(clientPoint));
     return;
   }
   // Not framed yet: its client origin is only asked for, until the window manager says.
   const QPoint placed = window->geometry().topLeft() + clientPoint;
-  QCursor::setPos(placed);
+  movePointerTo(placed);
   delete window->findChild<QObject *>(QString::fromLatin1(kFollowerName),
                                       Qt::FindDirectChildrenOnly);
   new PointerFollowsPlacement(window, clientPoint, placed);
