@@ -1,5 +1,6 @@
 #include "app/clipboard_handover.h"
 #include "app/exit_signals.h"
+#include "app/font_configuration_load.h"
 #include "ui/look/style_cache.h"
 #include "ui/look/window_icon.h"
 #include "ui/main_window.h"
@@ -57,6 +58,7 @@ int main(int argc, char *argv[]) {
   std::optional<X11Probe> probe = probeX11Display();
   if (!probe)
     return 1;
+  FontConfigurationLoad fontConfiguration; // meanwhile, on another core
 
   // Every argument is the user's and only sets the gamma: the toolkit sees none of them, so
   // that "-reverse", "-title" or "-style" cannot change the windows. The display and the
@@ -70,6 +72,7 @@ int main(int argc, char *argv[]) {
   turnOffStylePixmapCache();
   QApplication::setDesktopFileName(QStringLiteral(PIGMORA_APP_ID));
   QApplication::setWindowIcon(windowIcon());
+  fontConfiguration.finish();
 
   MainWindow mainWindow(startGamma);
   // Ends every event loop at once: unlike quit(), no other window (a tooltip, an open box)

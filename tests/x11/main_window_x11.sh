@@ -1,15 +1,27 @@
 #!/usr/bin/env bash
 # The main window on a real X server with a window manager: placement, pointer, staying on
-# top, and the command-line rule for the gamma.
+# top, the launcher's notice, and the command-line rule for the gamma.
+#
+#   main_window_x11.sh PIGMORA STARTUP_NOTICE_LISTENER
 set -u
 pigmora=$(readlink -f "$1")
+listener=$(readlink -f "$2")
 here=$(dirname "$0")
 . "$here/x11_lib.sh"
 start_desktop
 
-start_app '^Pigmora\.$' "$pigmora"
+# Started by a launcher, which shows that it is starting (a busy pointer, an entry on the task
+# bar) until the program says its window is up, under the id the launcher gave it.
+notices=$(mktemp)
+trap 'kill "${desktop_pids[@]}" 2>/dev/null; wait 2>/dev/null; rm -f "$notices"' EXIT
+"$listener" >"$notices" &
+desktop_pids+=($!)
+within 5 grep -qx listening "$notices"
+start_app '^Pigmora\.$' env DESKTOP_STARTUP_ID=pigmora-check-42_TIME0 "$pigmora"
 main=$app_window
 check "the main window is mapped" [ -n "$main" ]
+check "the launcher hears that it has started, under its id" \
+  within 5 grep -qx 'remove: ID=pigmora-check-42_TIME0' "$notices"
 sleep 0.5
 client_geometry "$main"
 frame_extents "$main"
