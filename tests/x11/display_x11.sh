@@ -37,17 +37,40 @@ check "offscreen, with DISPLAY unset, the program runs" alive "$offscreen"
 kill "$offscreen" 2>/dev/null
 wait "$offscreen"
 
+# A private server of its own, with no other client: sets server (its pid) and display.
+servers=()
+trap 'kill "${servers[@]}" 2>/dev/null; wait 2>/dev/null' EXIT
+private_server() { # Xvfb arguments...
+  local number
+  number=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp "$@" 3>"$number" >/dev/null 2>&1 &
+  server=$!
+  servers+=("$server")
+  for _ in $(seq 200); do [ -s "$number" ] && break; sleep 0.05; done
+  display=:$(cat "$number")
+  rm -f "$number"
+  # Ready once its socket is there; no client connects before the program.
+  for _ in $(seq 200); do [ -S "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.05; done
+}
+
+# A server that lets in only the holders of its key, which the program does not hold: the
+# display is there but does not open. The X library's own line about it may come first.
+keys=$(mktemp -u)
+xauth -q -f "$keys" add :0 . "$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')" 2>/dev/null
+private_server -auth "$keys"
+said=$(DISPLAY=$display XAUTHORITY=/dev/null timeout 20 "$pigmora" 2>&1 >/dev/null)
+status=$?
+rm -f "$keys"
+echo "        refused: status $status, said: ${said//$'\n'/ / }"
+check "on a display that refuses it, the program ends with status 1" [ "$status" -eq 1 ]
+check "  saying last which display did not open" \
+  [ "$(tail -n 1 <<<"$said")" = "pigmora: cannot open the display \"$display\"" ]
+check "  and nothing of platform plugins" bash -c '! grep -qi plugin <<<"$1"' - "$said"
+
 # A server without -noreset resets when its last client leaves. Started with the program as
 # its only client, the program's window maps and stays.
-number=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$number" >/dev/null 2>&1 &
-lone_server=$!
-trap 'kill "$lone_server" 2>/dev/null; wait 2>/dev/null' EXIT
-for _ in $(seq 200); do [ -s "$number" ] && break; sleep 0.05; done
-lone=:$(cat "$number")
-rm -f "$number"
-# Ready once its socket is there; no client connects before the program.
-for _ in $(seq 200); do [ -S "/tmp/.X11-unix/X${lone#:}" ] && break; sleep 0.05; done
+private_server
+lone=$display
 DISPLAY=$lone "$pigmora" >/dev/null 2>&1 &
 lone_app=$!
 sleep 2
