@@ -2,7 +2,8 @@
 # Start-up time and peak memory of Pigmora against a floor: a minimal Qt Widgets program
 # (one window, one label) built in the same tree. Both are started alternately under one
 # Xvfb with openbox; the time runs from exec to the first top-level window being mapped.
-# Earlier builds' programs, if given, take their turns in the same run.
+# Earlier builds' programs, if given, take their turns in the same run, each round in another
+# order.
 #
 #   bench/startup.sh [BUILD_DIR] [RUNS] [EARLIER_PIGMORA...]     (defaults: build/release, 21)
 set -eu
@@ -27,8 +28,13 @@ programs=("$floor" "$pigmora")
 for i in "${!earlier[@]}"; do names+=("earlier$((i + 1))"); programs+=("${earlier[$i]}"); done
 
 for _ in 1 2; do for p in "${programs[@]}"; do "$timer" "$p" >/dev/null; done; done # warm-up
-for _ in $(seq "$runs"); do
-  for i in "${!programs[@]}"; do "$timer" "${programs[$i]}" >>"$out/${names[$i]}"; done
+# Each round starts with the next program, so that none always follows the same one.
+count=${#programs[@]}
+for round in $(seq "$runs"); do
+  for k in $(seq 0 $((count - 1))); do
+    i=$(((k + round) % count))
+    "$timer" "${programs[$i]}" >>"$out/${names[$i]}"
+  done
 done
 
 median() { sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2}'; }
