@@ -1,10 +1,15 @@
 // Per-colour costs of the engine. Each iteration works on the next colour of a fixed
 // pseudo-random walk so that branches and divisions see realistic inputs.
 #include "colour/colour_state.h"
+#include "colour/css_colour.h"
 #include "colour/preview.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -71,5 +76,72 @@ void BM_HexCode(benchmark::State &state) {
   }
 }
 BENCHMARK(BM_HexCode);
+
+// The CSS forms, each one call on the next colour of the walk.
+template <std::string (*Write)(const Triple &)> void BM_CssForm(benchmark::State &state) {
+  const auto colours = SampleColours(255);
+  std::size_t i = 0;
+  for (auto _ : state)
+    benchmark::DoNotOptimize(Write(colours[i++ & 4095]));
+}
+BENCHMARK(BM_CssForm<CssHex>)->Name("BM_CssHex");
+BENCHMARK(BM_CssForm<CssRgb>)->Name("BM_CssRgb");
+BENCHMARK(BM_CssForm<CssHsl>)->Name("BM_CssHsl");
+BENCHMARK(BM_CssForm<CssOklch>)->Name("BM_CssOklch");
+
+void BM_CssNearestNamedColour(benchmark::State &state) {
+  const auto colours = SampleColours(255);
+  std::size_t i = 0;
+  for (auto _ : state)
+    benchmark::DoNotOptimize(NearestNamedColour(colours[i++ & 4095]));
+}
+BENCHMARK(BM_CssNearestNamedColour);
+
+// One read of a colour as a page writes it; the vivid oklch() is mapped into sRGB.
+void BM_CssRead(benchmark::State &state, const char *text) {
+  for (auto _ : state)
+    benchmark::DoNotOptimize(ReadCssColour(text));
+}
+BENCHMARK_CAPTURE(BM_CssRead, hex, "#ff8800");
+BENCHMARK_CAPTURE(BM_CssRead, rgb, "rgb(255 136 0 / 50%)");
+BENCHMARK_CAPTURE(BM_CssRead, hsl_legacy, "hsla(32deg, 100%, 50%, 0.5)");
+BENCHMARK_CAPTURE(BM_CssRead, lab, "lab(52.2345% 40.1645 59.9971)");
+BENCHMARK_CAPTURE(BM_CssRead, oklch, "oklch(74.42% 0.1812 56.46)");
+BENCHMARK_CAPTURE(BM_CssRead, oklch_gamut_mapped, "oklch(70% 0.4 30)");
+BENCHMARK_CAPTURE(BM_CssRead, display_p3_gamut_mapped, "color(display-p3 1 0 0)");
+BENCHMARK_CAPTURE(BM_CssRead, named, "lightgoldenrodyellow");
+
+// A megabyte pasted: white space around a colour is trimmed, anything else that long is
+// refused unread. Each must stay well under a millisecond.
+std::string Megabyte(std::string_view pattern) {
+  std::string text;
+  text.reserve(1 << 20);
+  while (text.size() < (1 << 20))
+    text += pattern;
+  text.resize(1 << 20);
+  return text;
+}
+
+void BM_CssReadMegabyte(benchmark::State &state, const std::string &text) {
+  for (auto _ : state)
+    benchmark::DoNotOptimize(ReadCssColour(text));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK_CAPTURE(BM_CssReadMegabyte, spaces_around_colour,
+                  Megabyte(" ").substr(0, 1 << 19) + "#ff8800" +
+                      Megabyte(" ").substr(0, 1 << 19))
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_CssReadMegabyte, mixed_white_space_around_colour,
+                  Megabyte(" \t\r\n\f").substr(0, 1 << 19) + "rgb(255 136 0);" +
+                      Megabyte("\n\f\t \r").substr(0, 1 << 19))
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_CssReadMegabyte, white_space_only, Megabyte(" \t\n"))
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_CssReadMegabyte, junk, Megabyte("rgb(1 2 3)#ff8800;red\x01\xff"))
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_CssReadMegabyte, junk_in_white_space,
+                  Megabyte(" ").substr(0, 1 << 18) + Megabyte("x,(%/").substr(0, 1 << 19) +
+                      Megabyte(" ").substr(0, 1 << 18))
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
