@@ -132,6 +132,13 @@ private slots:
     QTest::newRow("keypad 5 with Num Lock off is nothing") << int(Qt::Key_Clear) << 84u << -1;
     QTest::newRow("keypad 5 with Num Lock on is 5") << int(Qt::Key_5) << 84u << 5;
     QTest::newRow("Tab is nothing") << int(Qt::Key_Tab) << 23u << -1;
+    QTest::newRow("Cyrillic EF in the place of A is A") << 0x424 << 38u << 10;
+    QTest::newRow("Cyrillic A in the place of F is F") << 0x410 << 41u << 15;
+    QTest::newRow("Cyrillic ES in the place of C is C") << 0x421 << 54u << 12;
+    QTest::newRow("Greek alpha in the place of A is A") << 0x391 << 38u << 10;
+    QTest::newRow("Colemak s in the place of D is nothing") << int(Qt::Key_S) << 40u << -1;
+    QTest::newRow("Dvorak e in the place of D is E") << int(Qt::Key_E) << 40u << 14;
+    QTest::newRow("Cyrillic in the place of G is nothing") << 0x41f << 42u << -1;
   }
 
   void paletteKeyCodes() {

@@ -251,11 +251,17 @@ private slots:
       QVERIFY2(note->isVisible(), "shown long enough to be read");
       QTRY_VERIFY_WITH_TIMEOUT(!note->isVisible(), 8000);
     } else if (input == QLatin1String("key")) {
-      QTest::keyClick(ControlsOf(*window).rowFields[1], Qt::Key_Right);
-      QVERIFY(!note->isVisible());
+      // The key that dismisses the note still does what it does.
+      QLineEdit *field = ControlsOf(*window).rowFields[1];
+      field->setCursorPosition(0);
+      QTest::keyClick(field, Qt::Key_Right);
+      QCOMPARE(field->cursorPosition(), 1);
+      QTRY_VERIFY(!note->isVisible());
     } else if (input == QLatin1String("click")) {
+      // So does the click: it takes the focus where it lands.
       QTest::mouseClick(ControlsOf(*window).codeField, Qt::LeftButton);
-      QVERIFY(!note->isVisible());
+      QCOMPARE(QApplication::focusWidget(), ControlsOf(*window).codeField);
+      QTRY_VERIFY(!note->isVisible());
     } else {
       pressPick();
       QTRY_COMPARE(calls().size(), 2);

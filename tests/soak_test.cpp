@@ -62,6 +62,7 @@ namespace {
 
 constexpr quint32 kDefaultSeed = 0x50A4;
 constexpr int kDefaultActions = 20000;
+constexpr int kLongestComposition = 64;
 constexpr int kGrabEvery = 32;     // a real paint of the preview, every so many actions
 constexpr int kStallSeconds = 90;  // one action taking this long is a hang
 constexpr int kRecentActions = 24; // how much of the past a failure shows
@@ -669,7 +670,10 @@ class SoakTest : public QObject {
     QWidget *target = Focused();
     if (!target || !target->testAttribute(Qt::WA_InputMethodEnabled))
       return;
-    const QString text = dice.chance(20) ? dice.longText() : dice.text(dice.between(1, 3));
+    // A composition is a phrase, not a page: thousands of characters from every script
+    // would only time the font fallback's first look at each of them.
+    const QString text = dice.chance(20) ? dice.longText().left(kLongestComposition)
+                                         : dice.text(dice.between(1, 3));
     note(QStringLiteral("compose '%1'").arg(Shown(text)));
     QInputMethodEvent preedit(text, {});
     QApplication::sendEvent(target, &preedit);

@@ -86,6 +86,15 @@ int basicColourIndexOfKey(int key, quint32 x11Keycode) {
   constexpr quint32 kTopRowOne = 10, kTopRowZero = 19;
   if (x11Keycode >= kTopRowOne && x11Keycode <= kTopRowZero)
     return x11Keycode == kTopRowZero ? 0 : int(x11Keycode - kTopRowOne) + 1;
+  // On a layout without Latin letters (Cyrillic, Greek) the keys where A..F stand on a US
+  // keyboard choose A..F. A Latin letter counts by what it types: on Colemak or Dvorak the
+  // key that types "s" is no D.
+  if (key >= Qt::Key_A && key <= Qt::Key_Z)
+    return -1;
+  constexpr quint32 kLetterKeycodes[6] = {38, 56, 54, 40, 26, 41}; // A B C D E F
+  for (int i = 0; i < 6; ++i)
+    if (x11Keycode == kLetterKeycodes[i])
+      return 10 + i;
   return -1;
 }
 

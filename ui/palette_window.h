@@ -47,5 +47,6 @@ private:
 // The swatch index (0..15) a released key chooses, or -1: 0-9 on the main keyboard or the
 // keypad with Num Lock on, and A-F, with or without Shift. x11Keycode is the X server's
 // code of the key (0 elsewhere): a digit key of the main keyboard counts with Shift too,
-// although it then types another character.
+// although it then types another character, and so do the keys in the places of A-F on a
+// layout whose letters are not Latin.
 int basicColourIndexOfKey(int key, quint32 x11Keycode);

@@ -37,6 +37,10 @@ check "the pointer sits on the middle of the hue strip" \
   [ "$X" -eq $((win_x + 150)) -a "$Y" -eq $((win_y + 36)) ]
 check "the window stays on top" has_state "$main" _NET_WM_STATE_ABOVE
 check "the window has the keyboard" [ "$(xdotool getactivewindow)" = "$main" ]
+# What the desktop shows for it (the task bar, the window switcher) is read off the window.
+icon_sizes() { xprop -id "$main" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | sort -u; }
+check "the mapped window carries its icon at 32 and 48 pixels" \
+  [ "$(icon_sizes | tr '\n' ' ')" = "Icon (32 x 32) Icon (48 x 48) " ]
 
 # Another program's window, also on top, takes the keyboard and covers Pigmora: within
 # one timer tick Pigmora is back above it, and the keyboard stays with the other program.
@@ -58,7 +62,39 @@ check "the other program's window covers Pigmora" covered
 # Within a tick (2.5 s), with some room for a loaded machine.
 check "the timer raises Pigmora above it" within 4 stacked_above "$main" "$other"
 check "without taking its keyboard" [ "$(xdotool getactivewindow)" = "$other" ]
+
+# A window above that covers nothing of Pigmora, beside it or minimised, is no reason to
+# raise it: over two ticks it stays below both.
+xmessage -geometry 300x200+20+20 -title beside ' ' >/dev/null 2>&1 &
+desktop_pids+=($!)
+beside=$(timeout 10 xdotool search --sync --onlyvisible --name '^beside$' | head -n 1)
+wmctrl -i -r "$beside" -b add,above
+# A tick may fall between the activation and the minimising: then once more.
+minimised_above() {
+  for _ in 1 2 3; do
+    xdotool windowactivate --sync "$other"
+    xdotool windowminimize --sync "$other"
+    xdotool windowactivate --sync "$beside"
+    stacked_above "$other" "$main" && stacked_above "$beside" "$main" && return 0
+  done
+  return 1
+}
+check "[not covering] a window beside Pigmora and a minimised one lie above it" minimised_above
+check "[not covering] over two ticks Pigmora is not raised over the one beside" \
+  never_during 6 stacked_above "$main" "$beside"
+check "[not covering]   nor over the minimised one" not stacked_above "$main" "$other"
 kill "$other_pid"
+stop_app
+
+# The pointer follows the window's placement for a second after it shows, but not once the
+# user has taken it elsewhere: the last look then leaves it where the user put it.
+start_app '^Pigmora\.$' "$pigmora"
+main=$app_window
+sleep 0.3
+xdotool mousemove 40 40
+pointer_at() { [ "$(xdotool getmouselocation | cut -d' ' -f1-2)" = "x:$1 y:$2" ]; }
+check "a pointer moved away while the window settles stays where the user put it" \
+  never_during 2 not pointer_at 40 40
 stop_app
 
 # A row's caption lets presses through to its slider and still shows its hint. Alt with a

@@ -217,6 +217,38 @@ check "[stale WAYLAND_DISPLAY] a click takes the pixel from the X server" \
 check "[stale WAYLAND_DISPLAY] and the portal was never asked" not grep -q PickColor "$portal_out"
 stop_app
 
+# A screen of 320 x 240 logical pixels (640 x 480 at scale 2), where the magnifier fits on
+# no side of the pointer: whatever it covers, the grid and the colour taken are the
+# screen's, never the magnifier's own pixels, and it never lies under the pointer.
+stop_desktop
+start_desktop 640x480
+start_app '^Pigmora\.$' env QT_SCALE_FACTOR=2 "$pigmora"
+"$board" 0 0 & # over the main window, which fills most of this screen
+desktop_pids+=($!)
+within 5 sh -c 'xdotool search --onlyvisible --name "^Pigmora test board$" >/dev/null'
+# True when the magnifier leaves the device pixel x, y uncovered.
+magnifier_clear_of() { # x y
+  client_geometry "$(magnifier)" || return 1
+  [ "$1" -lt "$win_x" ] || [ "$1" -ge $((win_x + win_w)) ] ||
+    [ "$2" -lt "$win_y" ] || [ "$2" -ge $((win_y + win_h)) ]
+}
+for point in "200 200" "130 110" "240 40"; do
+  read -r px py <<<"$point"
+  xdotool mousemove "$px" "$py"
+  check "[320 x 240] at $px,$py Ctrl+P brings up the magnifier" pick_starts
+  sleep 0.3
+  check "[320 x 240] at $px,$py it leaves the pointer's pixel uncovered" magnifier_clear_of "$px" "$py"
+  check "[320 x 240] at $px,$py its middle shows the screen's pixel" \
+    [ "$(magnifier_cell 2 0 0)" = "$(board_code "$px" "$py")" ]
+  check "[320 x 240] at $px,$py   and the pixels round it" \
+    [ "$(magnifier_cell 2 7 -7)$(magnifier_cell 2 -7 7)" = "$(board_code $((px + 7)) $((py - 7)))$(board_code $((px - 7)) $((py + 7)))" ]
+  xdotool key Return
+  pick_ended
+  check "[320 x 240] at $px,$py Return takes the screen's pixel" \
+    [ "$(copied)" = "$(board_code "$px" "$py")" ]
+done
+stop_app
+
 # Ten bits a channel, as on many current monitors: each channel is rounded to 8 bits, not
 # cut (#123456 reads as #113355 when cut).
 stop_desktop

@@ -2,9 +2,9 @@
 
 #include <QLineEdit>
 
-// A text field that may hold any text up to its length, and reports when the user leaves
-// it for another control of the window. Alt or Super with a key is a chord here, never
-// typing.
+// A text field that may hold any text up to its length but line breaks, and reports when
+// the user leaves it for another control of the window. Alt or Super with a key is a chord
+// here, never typing.
 class EditField : public QLineEdit {
   Q_OBJECT
 

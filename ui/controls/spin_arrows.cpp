@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <optional>
@@ -49,6 +50,8 @@ SpinArrows::SpinArrows(QLineEdit *field, int minimum, int maximum, QWidget *pare
   connect(down_, &QToolButton::pressed, this, [this] { arrowPressed(down_, -1); });
   connect(field_, &QLineEdit::textChanged, this, &SpinArrows::followField);
   field_->installEventFilter(this);
+  up_->installEventFilter(this);
+  down_->installEventFilter(this);
   followField(field_->text());
 }
 
@@ -85,12 +88,35 @@ void SpinArrows::arrowPressed(QToolButton *arrow, int delta) {
     arrow->setDown(false);
     return;
   }
+  stepFromPointer(delta);
+}
+
+void SpinArrows::stepFromPointer(int delta) {
   // The arrows belong to their field: a click moves the keyboard focus there first, so the
   // field that had it is left (and corrected) before the step.
   if (!field_->hasFocus())
     field_->setFocus(Qt::MouseFocusReason);
   step(delta);
 }
+
+void SpinArrows::turnWheel(QWheelEvent *event) {
+  event->accept();
+  if (QApplication::activeModalWidget())
+    return;
+  // A notch is 120; a touchpad sends its scroll in smaller parts, which add up to notches.
+  constexpr int kNotch = 120;
+  wheelTurn_ += event->angleDelta().y();
+  while (wheelTurn_ >= kNotch) {
+    wheelTurn_ -= kNotch;
+    stepFromPointer(+1);
+  }
+  while (wheelTurn_ <= -kNotch) {
+    wheelTurn_ += kNotch;
+    stepFromPointer(-1);
+  }
+}
+
+void SpinArrows::wheelEvent(QWheelEvent *event) { turnWheel(event); }
 
 bool SpinArrows::eventFilter(QObject *watched, QEvent *event) {
   if (watched == field_ && event->type() == QEvent::KeyPress) {
@@ -100,6 +126,11 @@ bool SpinArrows::eventFilter(QObject *watched, QEvent *event) {
       step(key->key() == Qt::Key_Up ? +1 : -1);
       return true;
     }
+  }
+  if (event->type() == QEvent::Wheel &&
+      (watched == field_ || watched == up_ || watched == down_) && field_->isEnabled()) {
+    turnWheel(static_cast<QWheelEvent *>(event));
+    return true;
   }
   return QWidget::eventFilter(watched, event);
 }

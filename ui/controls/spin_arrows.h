@@ -4,11 +4,13 @@
 
 class QLineEdit;
 class QToolButton;
+class QWheelEvent;
 
 // Up and down arrows attached to a text field, holding a number in a range.
 //
 // A click on an arrow first puts the keyboard focus in the field.
-// A step (an arrow click, an arrow held down, or Up/Down in the field) moves the number by
+// A step (an arrow click, an arrow held down, a notch of the wheel over the arrows or the
+// field, or Up/Down in the field) moves the number by
 // one, wrapping from the maximum to the minimum and back, writes it into the field and
 // emits stepped(). The number follows the field while the field holds a valid decimal
 // within the range and keeps its last such value otherwise, so the field may hold any text.
@@ -41,9 +43,13 @@ signals:
 protected:
   bool eventFilter(QObject *watched, QEvent *event) override;
   void resizeEvent(QResizeEvent *event) override;
+  void wheelEvent(QWheelEvent *event) override;
 
 private:
   void arrowPressed(QToolButton *arrow, int delta);
+  // A step by the pointer, an arrow's or the wheel's: the field takes the keyboard first.
+  void stepFromPointer(int delta);
+  void turnWheel(QWheelEvent *event);
   void followField(const QString &text);
   void writeField();
 
@@ -53,4 +59,5 @@ private:
   int minimum_;
   int maximum_;
   int value_;
+  int wheelTurn_ = 0; // eighths of a degree not yet stepped
 };

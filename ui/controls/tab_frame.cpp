@@ -25,6 +25,14 @@ bool TabFrame::eventFilter(QObject *watched, QEvent *event) {
 
 int TabFrame::currentIndex() const { return tabBar_->currentIndex(); }
 
+void TabFrame::switchBy(int delta) {
+  const int count = tabBar_->count();
+  if (count == 0)
+    return;
+  tabBar_->setFocus(Qt::TabFocusReason);
+  tabBar_->setCurrentIndex(((tabBar_->currentIndex() + delta) % count + count) % count);
+}
+
 void TabFrame::resizeEvent(QResizeEvent *) {
   tabBar_->setGeometry(2, 0, width() - 4, tabBar_->sizeHint().height());
 }

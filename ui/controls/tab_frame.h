@@ -14,6 +14,9 @@ public:
 
   QTabBar *tabBar() const { return tabBar_; }
   int currentIndex() const;
+  // The next (+1) or previous (-1) tab, wrapping round, chosen as a click on it would: the
+  // tab bar takes the keyboard first, so the field being edited is left before the change.
+  void switchBy(int delta);
 
 protected:
   bool eventFilter(QObject *watched, QEvent *event) override;

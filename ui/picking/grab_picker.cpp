@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QPainter>
 #include <QScreen>
 #include <QWidget>
 
@@ -12,6 +13,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -206,8 +208,6 @@ void GrabPicker::tryGrab() {
       xcb_query_pointer_reply(c, xcb_query_pointer(c, root_), nullptr));
   const QPoint start = where ? QPoint(where->root_x, where->root_y) : rootArea_.center();
   moveTo(start);
-  magnifier_->show();
-  magnifier_->raise();
 }
 
 void GrabPicker::release() {
@@ -219,6 +219,8 @@ void GrabPicker::release() {
     app->removeNativeEventFilter(this);
   if (magnifier_)
     magnifier_->hide();
+  beneath_.clear();
+  covered_ = QRegion();
   xcb_ungrab_pointer(connection_, XCB_CURRENT_TIME);
   xcb_ungrab_keyboard(connection_, XCB_CURRENT_TIME);
   // A round trip: when the signal goes out, another program can take both.
@@ -239,13 +241,41 @@ void GrabPicker::takeAt(QPoint device) {
 
 void GrabPicker::moveTo(QPoint device) {
   hotspot_ = device;
-  const int half = Magnifier::kSpan / 2;
-  const QImage pixels =
-      read(QRect(device - QPoint(half, half), QSize(Magnifier::kSpan, Magnifier::kSpan)));
   QScreen *screen = nullptr;
   const QPoint logical = logicalOf(device, &screen);
-  magnifier_->placeBeside(logical, screen);
-  magnifier_->showPixels(pixels);
+  if (const std::optional<QPoint> place = magnifier_->placeFor(logical, screen)) {
+    keepWhatLiesBeneath(deviceAreaOf(QRect(*place, magnifier_->size()), screen));
+    magnifier_->move(*place);
+    if (grabbed_ && !magnifier_->isVisible()) {
+      magnifier_->show();
+      magnifier_->raise();
+    }
+  } else {
+    // A screen so small that the magnifier would cover the very pixel being picked.
+    magnifier_->hide();
+  }
+  const int half = Magnifier::kSpan / 2;
+  magnifier_->showPixels(
+      read(QRect(device - QPoint(half, half), QSize(Magnifier::kSpan, Magnifier::kSpan))));
+}
+
+void GrabPicker::keepWhatLiesBeneath(const QRect &magnifierArea) {
+  const QRegion fresh = QRegion(magnifierArea & rootArea_) - covered_;
+  for (const QRect &part : fresh)
+    beneath_.push_back({part, readScreen(part)});
+  covered_ += fresh;
+}
+
+QRect GrabPicker::deviceAreaOf(const QRect &logical, const QScreen *screen) {
+  const QPoint origin = screen->geometry().topLeft();
+  const qreal ratio = screen->devicePixelRatio();
+  const QPointF from = QPointF(logical.topLeft() - origin) * ratio;
+  const QPointF to =
+      QPointF(logical.topLeft() + QPoint(logical.width(), logical.height()) - origin) * ratio;
+  // A device pixel more each side: the window's edge may round either way.
+  return QRect(origin + QPoint(int(std::floor(from.x())), int(std::floor(from.y()))),
+               origin + QPoint(int(std::ceil(to.x())), int(std::ceil(to.y()))))
+      .adjusted(-1, -1, 0, 0);
 }
 
 void GrabPicker::refresh() {
@@ -348,6 +378,20 @@ bool GrabPicker::nativeEventFilter(const QByteArray &eventType, void *message, q
 }
 
 QImage GrabPicker::read(const QRect &area) const {
+  QImage image = readScreen(area);
+  if (!covered_.intersects(area))
+    return image;
+  // Where the magnifier is or has been, the screen shows it, or what was left of it until
+  // the window beneath repaints: those pixels come as they were before it came.
+  QPainter painter(&image);
+  painter.setCompositionMode(QPainter::CompositionMode_Source);
+  for (const Beneath &part : beneath_)
+    if (part.area.intersects(area))
+      painter.drawImage(part.area.topLeft() - area.topLeft(), part.pixels);
+  return image;
+}
+
+QImage GrabPicker::readScreen(const QRect &area) const {
   QImage image(area.size(), QImage::Format_ARGB32);
   image.fill(Qt::transparent);
   const QRect clip = area & rootArea_;

@@ -2,9 +2,11 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QColor>
+#include <QImage>
 #include <QObject>
 #include <QPoint>
 #include <QRect>
+#include <QRegion>
 #include <QTimer>
 
 #include <cstdint>
@@ -14,6 +16,7 @@
 #include <xcb/xcb.h>
 
 class Magnifier;
+class QScreen;
 class QWidget;
 
 // Picks a colour from an X server's screen: takes the pointer (as a crosshair) and the
@@ -64,8 +67,15 @@ private:
   void refresh();
   void moveBy(int dx, int dy);
   xcb_keysym_t keysymOf(xcb_keycode_t code) const;
-  // The device pixels of an area of the root window; transparent outside it.
+  // The device pixels of an area of the root window, never the magnifier's own: where it
+  // has been in this pick, as they were before it came. Transparent outside the root.
   QImage read(const QRect &area) const;
+  // The device pixels of an area of the root window as the server has them now.
+  QImage readScreen(const QRect &area) const;
+  // Before the magnifier covers an area (device pixels): keeps what it is about to cover.
+  void keepWhatLiesBeneath(const QRect &magnifierArea);
+  // The device pixels a window at a logical area of the screen covers.
+  static QRect deviceAreaOf(const QRect &logical, const QScreen *screen);
 
   xcb_connection_t *connection_ = nullptr;
   xcb_window_t root_ = XCB_NONE;
@@ -82,6 +92,13 @@ private:
   int grabAttempts_ = 0;
   QTimer retry_;
   std::unique_ptr<Magnifier> magnifier_;
+  // What the magnifier has covered in this pick, as it was before: parts that never overlap.
+  struct Beneath {
+    QRect area;
+    QImage pixels;
+  };
+  std::vector<Beneath> beneath_;
+  QRegion covered_;
 };
 
 // One colour channel of a pixel in the screen's layout, as 0..255: the bits under mask

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QScreen>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -32,15 +33,20 @@ Magnifier::Magnifier()
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFont(gothicFont(kCodePixels, true));
   pixels_.fill(Qt::transparent);
-  fitCells(1.0);
+  fitCells(1.0, true);
 }
 
-void Magnifier::fitCells(qreal devicePixelRatio) {
+void Magnifier::fitCells(qreal devicePixelRatio, bool withHelp) {
   const int cell = std::max(kMinimumZoom, int(std::ceil(kMinimumZoom / devicePixelRatio)));
-  if (cell == cell_)
+  if (cell == cell_ && withHelp == withHelp_)
     return;
   cell_ = cell;
+  withHelp_ = withHelp;
   const int side = kSpan * cell_ + 2 * kBorder;
+  if (!withHelp) {
+    setFixedSize(side, side + fontMetrics().height() + kTextMargin);
+    return;
+  }
   const QFontMetrics help(helpFont_);
   const int width = std::max(side, help.horizontalAdvance(help_) + 2 * kTextMargin);
   setFixedSize(width, side + fontMetrics().height() + help.height() + 2 * kTextMargin);
@@ -51,19 +57,62 @@ void Magnifier::showPixels(const QImage &pixels) {
   repaint();
 }
 
-void Magnifier::placeBeside(QPoint hotspot, const QScreen *screen) {
-  fitCells(screen->devicePixelRatio());
+std::optional<QPoint> Magnifier::placeFor(QPoint hotspot, const QScreen *screen) {
+  const qreal ratio = screen->devicePixelRatio();
   const QRect area = screen->geometry();
-  // Below and to the right of the pointer, or across it where that would leave the screen.
-  int x = hotspot.x() + kGap;
-  if (x + width() > area.x() + area.width())
-    x = hotspot.x() - kGap - width();
-  int y = hotspot.y() + kGap;
-  if (y + height() > area.y() + area.height())
-    y = hotspot.y() - kGap - height();
-  x = std::clamp(x, area.left(), std::max(area.left(), area.x() + area.width() - width()));
-  y = std::clamp(y, area.top(), std::max(area.top(), area.y() + area.height() - height()));
-  move(x, y);
+  // The shown pixels in logical pixels, with one to spare each side for the rounding.
+  const int reach = int(std::ceil((kSpan / 2 + 1) / ratio)) + 1;
+  const QRect shown(hotspot - QPoint(reach, reach), hotspot + QPoint(reach, reach));
+  for (const bool withHelp : {true, false}) {
+    fitCells(ratio, withHelp);
+    if (const std::optional<QPoint> place = clearPlace(hotspot, area, shown))
+      return place;
+  }
+  // A screen too small for any place beside the pixels.
+  std::optional<QPoint> best;
+  qint64 bestCovered = 0;
+  const QPoint corners[] = {area.topLeft(), area.topRight() - QPoint(width() - 1, 0),
+                            area.bottomLeft() - QPoint(0, height() - 1),
+                            area.bottomRight() - QPoint(width() - 1, height() - 1)};
+  for (const QPoint corner : corners) {
+    const QRect box(corner, size());
+    if (box.contains(hotspot))
+      continue;
+    const QRect covered = box & shown;
+    const qint64 count = qint64(covered.width()) * covered.height();
+    if (!best || count < bestCovered) {
+      best = corner;
+      bestCovered = count;
+    }
+  }
+  return best;
+}
+
+std::optional<QPoint> Magnifier::clearPlace(QPoint hotspot, const QRect &area,
+                                            const QRect &shown) const {
+  const int right = hotspot.x() + kGap, left = hotspot.x() - kGap - width();
+  const int below = hotspot.y() + kGap, above = hotspot.y() - kGap - height();
+  const int beside = hotspot.x() - width() / 2, level = hotspot.y() - height() / 2;
+  const bool rightFits = right + width() <= area.x() + area.width();
+  const bool belowFits = below + height() <= area.y() + area.height();
+  // Below and to the right of the pointer, or across it where that would leave the screen;
+  // then level with it on either side, then straight above or below it.
+  const QPoint places[] = {
+      {rightFits ? right : left, belowFits ? below : above},
+      {right, level},
+      {left, level},
+      {beside, below},
+      {beside, above},
+  };
+  for (const QPoint place : places) {
+    const QPoint kept(std::clamp(place.x(), area.left(),
+                                 std::max(area.left(), area.x() + area.width() - width())),
+                      std::clamp(place.y(), area.top(),
+                                 std::max(area.top(), area.y() + area.height() - height())));
+    if (!QRect(kept, size()).intersects(shown))
+      return kept;
+  }
+  return std::nullopt;
 }
 
 void Magnifier::paintEvent(QPaintEvent *) {
@@ -93,6 +142,8 @@ void Magnifier::paintEvent(QPaintEvent *) {
   const int codeTop = grid.bottom() + 1 + kTextMargin / 2;
   const int codeHeight = fontMetrics().height();
   painter.drawText(QRect(0, codeTop, width(), codeHeight), Qt::AlignCenter, code);
+  if (!withHelp_)
+    return;
   painter.setFont(helpFont_);
   painter.drawText(QRect(0, codeTop + codeHeight, width(), height() - codeTop - codeHeight),
                    Qt::AlignCenter, help_);

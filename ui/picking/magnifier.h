@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QWidget>
 
+#include <optional>
+
 class QScreen;
 
 // The window that follows the pointer while a colour is picked from the screen: the
@@ -22,17 +24,24 @@ public:
   void showPixels(const QImage &pixels);
   QRgb centrePixel() const { return pixels_.pixel(kSpan / 2, kSpan / 2); }
 
-  // Puts the window beside the hotspot (logical coordinates), inside the screen it is on
-  // and clear of the pixels it shows.
-  void placeBeside(QPoint hotspot, const QScreen *screen);
+  // Where the window goes for a hotspot (logical coordinates): inside the screen the
+  // hotspot is on and clear of the pixels it shows, beside them; without its help line where
+  // the whole window fits nowhere. Where no place clears them all, the screen's corner that
+  // covers the fewest of them, never the hotspot's own; nothing where every corner covers
+  // that one. The window is sized for the place but not moved.
+  std::optional<QPoint> placeFor(QPoint hotspot, const QScreen *screen);
 
 protected:
   void paintEvent(QPaintEvent *event) override;
 
 private:
-  void fitCells(qreal devicePixelRatio);
+  void fitCells(qreal devicePixelRatio, bool withHelp);
+  // The first of the places beside the hotspot that, kept on the screen, covers none of
+  // the shown pixels.
+  std::optional<QPoint> clearPlace(QPoint hotspot, const QRect &area, const QRect &shown) const;
 
   int cell_ = 0; // logical pixels per shown device pixel
+  bool withHelp_ = true;
   QImage pixels_;
   // How to use the picker, under the code; made once, not at every repaint.
   QString help_;

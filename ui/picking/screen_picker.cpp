@@ -3,6 +3,7 @@
 #include "ui/controls/error_box.h"
 #include "ui/picking/grab_picker.h"
 #include "ui/picking/portal_picker.h"
+#include "ui/window/passing_note.h"
 #include "ui/window/window_placement.h"
 
 #include <QApplication>
@@ -21,73 +22,6 @@ namespace {
 QString noPickingText() { return ScreenPicker::tr("The desktop offers no colour picking."); }
 
 } // namespace
-
-// A line of text beside the pointer, drawn as a tooltip is. It takes neither the keyboard
-// nor the pointer from anything, and goes by itself after a few seconds or at the next
-// key, click or wheel turn anywhere in the program.
-class PassingNote : public QLabel {
-public:
-  explicit PassingNote(QWidget *window) : QLabel(window, Qt::ToolTip) {
-    setObjectName(QStringLiteral("pigmoraPassingNote"));
-    setAttribute(Qt::WA_ShowWithoutActivating);
-    setTextFormat(Qt::PlainText);
-    setPalette(QToolTip::palette());
-    setFont(QToolTip::font());
-    setForegroundRole(QPalette::ToolTipText);
-    setBackgroundRole(QPalette::ToolTipBase);
-    setAutoFillBackground(true);
-    setFrameStyle(QFrame::Box | QFrame::Plain);
-    setMargin(3);
-    timer_.setSingleShot(true);
-    timer_.setInterval(kShownMs);
-    connect(&timer_, &QTimer::timeout, this, &PassingNote::leave);
-  }
-
-  void showBeside(QPoint pointer, const QString &text) {
-    setText(text);
-    adjustSize();
-    // Below and right of the pointer, as a tooltip stands, and whole on its screen.
-    QRect box(pointer + QPoint(16, 20), size());
-    if (const QScreen *screen = QGuiApplication::screenAt(pointer)) {
-      const QRect area = screen->availableGeometry();
-      if (box.right() > area.right())
-        box.moveRight(area.right());
-      if (box.bottom() > area.bottom())
-        box.moveBottom(pointer.y() - 4);
-      box.moveTopLeft({std::max(box.left(), area.left()), std::max(box.top(), area.top())});
-    }
-    move(box.topLeft());
-    show();
-    raise();
-    qApp->installEventFilter(this);
-    timer_.start();
-  }
-
-  void leave() {
-    timer_.stop();
-    qApp->removeEventFilter(this);
-    hide();
-  }
-
-protected:
-  bool eventFilter(QObject *, QEvent *event) override {
-    switch (event->type()) {
-    case QEvent::KeyPress:
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::Wheel:
-      leave();
-      break;
-    default:
-      break;
-    }
-    return false; // the input goes on to where it was going
-  }
-
-private:
-  static constexpr int kShownMs = 4000;
-  QTimer timer_;
-};
 
 ScreenPicker::ScreenPicker(QWidget *window) : QObject(window), window_(window) {}
 
