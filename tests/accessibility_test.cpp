@@ -76,7 +76,11 @@ private slots:
     MainWindow window;
     SampleWindow sample(window);
     window.setSampleWindow(&sample);
-    QCOMPARE(NameOf(ControlsOf(sample).backdrop), QStringLiteral("表示サンプル"));
+    // The panel's hint, and so its name, tells the contrast of the pair under its own line.
+    QCOMPARE(NameOf(ControlsOf(sample).backdrop),
+             QStringLiteral("表示サンプル\nコントラスト比 21.00:1 AAA"));
+    QCOMPARE(DescriptionOf(ControlsOf(sample).backdrop),
+             QStringLiteral("表示サンプル\nコントラスト比 21.00:1 AAA"));
     PaletteWindow palette(&window);
     QCOMPARE(NameOf(ControlsOf(palette).swatches[1]), QStringLiteral("navy"));
     QCOMPARE(DescriptionOf(ControlsOf(palette).swatches[1]), QStringLiteral("#000080, key 1"));

@@ -87,7 +87,177 @@ private slots:
                                    : a->text() + " " + a->shortcut().toString());
     QCOMPARE(entries, (QStringList{"&Copy Ctrl+C", "On &Top Ctrl+T", "&Sample Shift+S", "-",
                                    "&W3 Colour Shift+W", "Ne&gative Ctrl+N", "&Randome Ctrl+R",
-                                   "&Pick Ctrl+P", "-", "&About F1", "E&xit End"}));
+                                   "&Pick Ctrl+P", "CSS &Forms ", "Paste Co&de Ctrl+Shift+V",
+                                   "-", "&About F1", "E&xit End"}));
+  }
+
+  // Opens the menu with a right click, its CSS forms with F, and chooses the item at row
+  // (none for -1). shown gets the texts the submenu showed.
+  void chooseCssForm(int row, QStringList &shown) {
+    whenModal([this, row, &shown](QWidget *menu) {
+      QTest::keyClick(menu, Qt::Key_F);
+      QTRY_VERIFY(QApplication::activePopupWidget() != menu);
+      QWidget *forms = QApplication::activePopupWidget();
+      QCOMPARE(forms, window->findChild<QMenu *>(QStringLiteral("cssFormsMenu")));
+      for (QAction *a : static_cast<QMenu *>(forms)->actions())
+        shown << a->text();
+      if (row < 0) {
+        forms->close();
+        menu->close();
+        return;
+      }
+      for (int i = 0; i < row; ++i)
+        QTest::keyClick(forms, Qt::Key_Down);
+      QTest::keyClick(forms, Qt::Key_Return);
+    });
+    QTest::mouseClick(window->windowHandle(), Qt::RightButton, {},
+                      ControlsOf(*window).preview->geometry().center());
+    QTRY_VERIFY(!shown.isEmpty());
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+  }
+
+  void cssFormsShowTheColour_data() {
+    QTest::addColumn<QString>("colour");
+    QTest::addColumn<QStringList>("forms");
+    QTest::newRow("#FF8800") << "#FF8800"
+                             << QStringList{"#ff8800", "rgb(255 136 0)", "hsl(32 100% 50%)",
+                                            "oklch(74.42% 0.1812 56.46)", "≈ darkorange"};
+    QTest::newRow("#000000") << "#000000"
+                             << QStringList{"#000000", "rgb(0 0 0)", "hsl(0 0% 0%)",
+                                            "oklch(0% 0 0)", "black"};
+    QTest::newRow("#FFFFFF") << "#FFFFFF"
+                             << QStringList{"#ffffff", "rgb(255 255 255)", "hsl(0 0% 100%)",
+                                            "oklch(100% 0 0)", "white"};
+  }
+
+  void cssFormsShowTheColour() {
+    QFETCH(QString, colour);
+    QFETCH(QStringList, forms);
+    const QColor c(colour);
+    window->setColour(c.red(), c.green(), c.blue());
+    QStringList shown;
+    chooseCssForm(-1, shown);
+    QCOMPARE(shown, forms);
+    QCOMPARE(clipboard(), QStringLiteral("before"));
+  }
+
+  // The name shows the exact match plainly, with gray before grey.
+  void cssNamedFormPrefersTheExactName_data() {
+    QTest::addColumn<QString>("colour");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("#008080") << "#008080"
+                             << "teal";
+    QTest::newRow("#808080") << "#808080"
+                             << "gray";
+    QTest::newRow("#D3D3D3") << "#D3D3D3"
+                             << "lightgray";
+    QTest::newRow("#663399") << "#663399"
+                             << "rebeccapurple";
+    QTest::newRow("#FF8C01") << "#FF8C01"
+                             << "≈ darkorange";
+  }
+
+  void cssNamedFormPrefersTheExactName() {
+    QFETCH(QString, colour);
+    QFETCH(QString, name);
+    const QColor c(colour);
+    window->setColour(c.red(), c.green(), c.blue());
+    QStringList shown;
+    chooseCssForm(-1, shown);
+    QCOMPARE(shown.value(4), name);
+  }
+
+  // Each item copies its text, the name without its "≈", as plain text.
+  void choosingACssFormCopiesItsText_data() {
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("copied");
+    const char *const copied[] = {"#ff8800", "rgb(255 136 0)", "hsl(32 100% 50%)",
+                                  "oklch(74.42% 0.1812 56.46)", "darkorange"};
+    for (int row = 0; row < 5; ++row)
+      QTest::addRow("%s", copied[row]) << row << QString::fromUtf8(copied[row]);
+  }
+
+  void choosingACssFormCopiesItsText() {
+    QFETCH(int, row);
+    QFETCH(QString, copied);
+    window->setColour(255, 136, 0);
+    QStringList shown;
+    chooseCssForm(row, shown);
+    QCOMPARE(clipboard(), copied);
+    QCOMPARE(code(), QStringLiteral("#FF8800"));
+  }
+
+  // Paste Code makes a CSS colour on the clipboard the current colour, in the rows of the
+  // active tab and in the sample window's target; anything else changes nothing and says
+  // so in a passing note.
+  void pasteCodeReadsACssColour_data() {
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("code"); // empty: no colour, nothing changes
+    QTest::newRow("#ff8800") << "#ff8800"
+                             << "#FF8800";
+    QTest::newRow("bare F80") << "F80"
+                              << "#FF8800";
+    QTest::newRow("rgb(255 136 0) with blanks and ;") << "  rgb(255 136 0);\n"
+                                                      << "#FF8800";
+    QTest::newRow("hsl(32 100% 50%)") << "hsl(32 100% 50%)"
+                                      << "#FF8800";
+    QTest::newRow("oklch(74.42% 0.1812 56.46)") << "oklch(74.42% 0.1812 56.46)"
+                                                << "#FF8800";
+    QTest::newRow("Teal") << "Teal"
+                          << "#008080";
+    QTest::newRow("rgba with alpha 0.5") << "rgba(0, 128, 128, 0.5)"
+                                         << "#008080";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("plain text") << "hello world"
+                                << "";
+    QTest::newRow("transparent") << "transparent"
+                                 << "";
+    QTest::newRow("currentcolor") << "currentcolor"
+                                  << "";
+    QTest::newRow("var(--x)") << "var(--x)"
+                              << "";
+    QTest::newRow("#12345") << "#12345"
+                            << "";
+    QTest::newRow("a megabyte of text") << QString(1 << 20, QLatin1Char('x')) << "";
+  }
+
+  void pasteCodeReadsACssColour() {
+    QFETCH(QString, pasted);
+    QFETCH(QString, code);
+    selectTab(kRgb);
+    press(Qt::Key_S, Qt::ShiftModifier);
+    QTest::mouseClick(ControlsOf(*sample).targetButtons[1], Qt::LeftButton); // background
+    activate(window.get());
+    window->setColour(1, 2, 3);
+    QApplication::clipboard()->setText(pasted);
+    typeInto(ControlsOf(*window).rowFields[0], "1"); // the key must win over the field
+    press(Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+    auto *note = window->findChild<QLabel *>(QStringLiteral("pigmoraPassingNote"));
+    if (code.isEmpty()) {
+      QCOMPARE(this->code(), QStringLiteral("#010203"));
+      QVERIFY(note && note->isVisible());
+      QCOMPARE(note->text(), QStringLiteral("The clipboard holds no colour."));
+      QVERIFY(!QApplication::activeModalWidget()); // never the error box
+      return;
+    }
+    QCOMPARE(this->code(), code);
+    const QColor c(code);
+    QCOMPARE(rowTexts(), (QStringList{QString::number(c.red()), QString::number(c.green()),
+                                      QString::number(c.blue())}));
+    QCOMPARE(sample->backRgb(), (pigmora::Triple{c.red(), c.green(), c.blue()}));
+    QVERIFY(!note || !note->isVisible());
+  }
+
+  // The note goes at the next key, which still does what it does.
+  void theNoColourNoteGoesAtTheNextKeyWhichActs() {
+    QApplication::clipboard()->setText(QStringLiteral("nothing"));
+    press(Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+    auto *note = window->findChild<QLabel *>(QStringLiteral("pigmoraPassingNote"));
+    QVERIFY(note && note->isVisible());
+    press(Qt::Key_N, Qt::ControlModifier);
+    QCOMPARE(code(), QStringLiteral("#FFFFFF"));
+    QTRY_VERIFY(!note->isVisible());
   }
 
   void rightClickInAFieldOpensTheWindowsMenu() {

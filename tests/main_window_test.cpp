@@ -11,6 +11,7 @@
 #include "ui/main_window.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -676,6 +677,147 @@ private slots:
     QCOMPARE(switched.count(), 0);
     QCOMPARE(bar->currentIndex(), kHsl);
     QCOMPARE(window->colourState().Rgb, before);
+  }
+
+  // A line break pasted into a field (a terminal's copy ends in one) is dropped, wherever
+  // it stands; leaving the field then reads the number.
+  void pastedLineBreaksAreDropped_data() {
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("12\\n") << "12\n"
+                           << "12";
+    QTest::newRow("1\\n2") << "1\n2"
+                           << "12";
+    QTest::newRow("\\r\\n7\\r\\n") << "\r\n7\r\n"
+                                   << "7";
+    QTest::newRow("x\\ny is still no number") << "x\ny"
+                                              << "xy";
+  }
+
+  void pastedLineBreaksAreDropped() {
+    QFETCH(QString, pasted);
+    QFETCH(QString, shown);
+    start();
+    selectTab(kRgb);
+    QApplication::clipboard()->setText(pasted);
+    EditField *field = ControlsOf(*window).rowFields[1];
+    typeInto(field, QString());
+    QTest::keyClick(Focused(), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(field->text(), shown);
+    ErrorBox seen;
+    bool number = false;
+    shown.toInt(&number);
+    if (!number)
+      closeNextErrorBox(seen);
+    leaveWithTab();
+    if (number) {
+      QCOMPARE(rowTexts(), (QStringList{"0", shown, "0"}));
+    } else {
+      QTRY_VERIFY(!seen.text.isEmpty());
+      QVERIFY2(!seen.text.contains(QLatin1Char('\n')), qPrintable(seen.text));
+      QCOMPARE(seen.text, QStringLiteral("'%1' は整数ではありません.").arg(shown));
+    }
+  }
+
+  // The desktop's keys for the next and the previous tab act from anywhere in the window,
+  // and wrap round; the field being edited is left first, as a click on a tab leaves it.
+  void tabKeysSwitchTheModelFromAnywhere_data() {
+    QTest::addColumn<QString>("place");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("mods");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    const struct {
+      const char *name;
+      int key;
+      Qt::KeyboardModifiers mods;
+      int from, to;
+    } keys[] = {
+        {"Ctrl+PageDown", Qt::Key_PageDown, Qt::ControlModifier, kHsv, kRgb},
+        {"Ctrl+PageDown on the last tab", Qt::Key_PageDown, Qt::ControlModifier, kYcc, kHsv},
+        {"Ctrl+PageUp", Qt::Key_PageUp, Qt::ControlModifier, kCmy, kHsl},
+        {"Ctrl+PageUp on the first tab", Qt::Key_PageUp, Qt::ControlModifier, kHsv, kYcc},
+        {"Ctrl+Tab", Qt::Key_Tab, Qt::ControlModifier, kRgb, kHsl},
+        {"Ctrl+Shift+Tab", Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, kRgb,
+         kHsv},
+    };
+    for (const char *place : {"field", "button", "tabs"})
+      for (const auto &k : keys)
+        QTest::addRow("%s from %s", k.name, place)
+            << QString(place) << k.key << int(k.mods) << k.from << k.to;
+  }
+
+  void tabKeysSwitchTheModelFromAnywhere() {
+    QFETCH(QString, place);
+    QFETCH(int, key);
+    QFETCH(int, mods);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    start();
+    window->setColour(200, 100, 50);
+    selectTab(from);
+    if (place == "field")
+      typeInto(ControlsOf(*window).rowFields[2], "7");
+    else if (place == "button")
+      ControlsOf(*window).copyButton->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(Focused(), Qt::Key(key), Qt::KeyboardModifiers(mods));
+    QCOMPARE(ControlsOf(*window).modelTabs->currentIndex(), to);
+    const char *const firstRows[] = {"H", "R", "H", "C", "Y"};
+    QCOMPARE(ControlsOf(*window).rowCaptions[0]->text(), QLatin1String(firstRows[to]));
+    QCOMPARE(Focused(), ControlsOf(*window).modelTabs->tabBar());
+    if (place == "field") // the 7 was taken before the switch, not lost with it
+      QVERIFY2(window->colourState().Rgb != (pigmora::Triple{200, 100, 50}),
+               qPrintable(code()));
+    else
+      QCOMPARE(code(), QStringLiteral("#C86432"));
+  }
+
+  // The wheel over a row's field or its arrows steps the number as the arrows do, a notch a
+  // step, and the field takes the keyboard; a touchpad's small turns add up to notches.
+  void wheelOverAFieldOrItsArrowsSteps_data() {
+    QTest::addColumn<QString>("over");
+    QTest::addColumn<QList<int>>("turns");
+    QTest::addColumn<QStringList>("rows");
+    QTest::newRow("one notch up over G's field")
+        << "field" << QList<int>{120} << QStringList{"10", "21", "30"};
+    QTest::newRow("two notches down over G's arrows")
+        << "arrows" << QList<int>{-120, -120} << QStringList{"10", "18", "30"};
+    QTest::newRow("four small turns over G's field make one notch")
+        << "field" << QList<int>{30, 30, 30, 30} << QStringList{"10", "21", "30"};
+    QTest::newRow("three small turns are no notch yet")
+        << "field" << QList<int>{40, 40, 30} << QStringList{"10", "20", "30"};
+  }
+
+  void wheelOverAFieldOrItsArrowsSteps() {
+    QFETCH(QString, over);
+    QFETCH(QList<int>, turns);
+    QFETCH(QStringList, rows);
+    start();
+    selectTab(kRgb);
+    window->setColour(10, 20, 30);
+    QWidget *target =
+        over == "field" ? static_cast<QWidget *>(ControlsOf(*window).rowFields[1])
+                        : static_cast<QWidget *>(arrow(ControlsOf(*window).rowArrows[1], true));
+    for (int delta : turns) {
+      const QPoint at = target->rect().center();
+      QWheelEvent wheel(at, target->mapToGlobal(at), {}, QPoint(0, delta), Qt::NoButton,
+                        Qt::NoModifier, Qt::NoScrollPhase, false);
+      QApplication::sendEvent(target, &wheel);
+    }
+    QCOMPARE(rowTexts(), rows);
+    QCOMPARE(code(), QString::fromStdString(pigmora::HexCode(10, rows[1].toInt(), 30)));
+    if (rows[1] != "20")
+      QCOMPARE(Focused(), ControlsOf(*window).rowFields[1]);
+  }
+
+  void wheelOverTheGammaFieldStepsTheGamma() {
+    start();
+    const QPoint at = ControlsOf(*window).gammaField->rect().center();
+    QWheelEvent wheel(at, ControlsOf(*window).gammaField->mapToGlobal(at), {}, QPoint(0, -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(ControlsOf(*window).gammaField, &wheel);
+    QCOMPARE(ControlsOf(*window).gammaField->text(), QStringLiteral("17"));
+    QCOMPARE(ControlsOf(*window).gammaSlider->value(), 17);
   }
 
   void hintsOfControlsWithoutTheirOwnComeFromTheParent() {

@@ -102,6 +102,69 @@ private slots:
     QCOMPARE(BackColourOf(ControlsOf(*sample).targetGroup), paintedColour(128, 128, 128, 10));
   }
 
+  // The panel's hint tells the contrast of the text colour on the background colour, as the
+  // BODY tag names them (not as painted under the gamma), and follows every change, the
+  // hidden window's too. A screen reader reads both lines with the panel.
+  void hintTellsTheContrastOfThePair_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("back");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("black on white") << "#000000"
+                                    << "#FFFFFF"
+                                    << "コントラスト比 21.00:1 AAA";
+    QTest::newRow("#777777 on white, 4.478 cut, not rounded")
+        << "#777777"
+        << "#FFFFFF"
+        << "コントラスト比 4.47:1 AA（大きな文字のみ）";
+    QTest::newRow("#767676 on white") << "#767676"
+                                      << "#FFFFFF"
+                                      << "コントラスト比 4.54:1 AA";
+    QTest::newRow("red on white") << "#FF0000"
+                                  << "#FFFFFF"
+                                  << "コントラスト比 3.99:1 AA（大きな文字のみ）";
+    QTest::newRow("white on blue") << "#FFFFFF"
+                                   << "#0000FF"
+                                   << "コントラスト比 8.59:1 AAA";
+    QTest::newRow("grey on black") << "#808080"
+                                   << "#000000"
+                                   << "コントラスト比 5.31:1 AA";
+    QTest::newRow("white on white") << "#FFFFFF"
+                                    << "#FFFFFF"
+                                    << "コントラスト比 1.00:1 不足";
+  }
+
+  void hintTellsTheContrastOfThePair() {
+    QFETCH(QString, text);
+    QFETCH(QString, back);
+    QFETCH(QString, line);
+    typeInto(ControlsOf(*window).gammaField, "10"); // painted far from the stored colours
+    const QColor t(text), b(back);
+    ControlsOf(*sample).targetButtons[1]->click();
+    window->setColour(b.red(), b.green(), b.blue());
+    ControlsOf(*sample).targetButtons[0]->click();
+    window->setColour(t.red(), t.green(), t.blue());
+    QVERIFY(!sample->isVisible());
+    const QString hint = QStringLiteral("表示サンプル\n") + line;
+    QWidget *backdrop = ControlsOf(*sample).backdrop;
+    QCOMPARE(backdrop->toolTip(), hint);
+    QCOMPARE(backdrop->accessibleName(), hint);
+    QCOMPARE(backdrop->accessibleDescription(), hint);
+  }
+
+  void contrastHintShowsOverTheSampleLines() {
+    window->setColour(0x77, 0x77, 0x77);
+    press(Qt::Key_S, Qt::ShiftModifier);
+    QTest::mouseMove(sample->windowHandle(),
+                     ControlsOf(*sample).sampleLines[7]->geometry().center());
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(),
+             QStringLiteral("表示サンプル\nコントラスト比 4.47:1 AA（大きな文字のみ）"));
+    // A change of colour while the hint shows rewrites it in place.
+    window->setColour(0, 0, 0);
+    QTRY_COMPARE(QToolTip::text(), QStringLiteral("表示サンプル\nコントラスト比 21.00:1 AAA"));
+    QToolTip::hideText();
+  }
+
   void sampleWindowKeysActOnlyInIt() {
     press(Qt::Key_S, Qt::ShiftModifier);
     activate(sample.get());

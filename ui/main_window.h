@@ -12,6 +12,7 @@
 
 class EditField;
 class HueStrip;
+class PassingNote;
 class PreviewPanel;
 class CommandKeys;
 class QAction;
@@ -64,6 +65,12 @@ public:
   void chooseRandomColour();
   // Picks a colour from anywhere on the screen.
   void pickFromScreen();
+  // Makes the CSS colour on the clipboard the current colour; says so beside the pointer
+  // when the clipboard holds none.
+  void pasteCode();
+  // Puts the current colour on the clipboard as CSS writes it: form 0..4 is lower-case
+  // hex, rgb(), hsl(), oklch() and the (nearest) named colour.
+  void copyCssForm(int form);
   void takeNegative();
   void toggleStayOnTop();
   void showAbout();
@@ -128,6 +135,10 @@ private:
   void raiseToTop();
   // Writes the current colour's #RRGGBB into the code field.
   void showCode();
+  // The CSS forms' texts of the current colour: what the submenu shows, and what it copies.
+  QString cssFormShown(int form) const;
+  QString cssFormCopied(int form) const;
+  void showCssForms();
 
   pigmora::ColourState colour_;
   bool updating_ = false;
@@ -136,6 +147,7 @@ private:
   QString aboutText_;
   CommandKeys *commandKeys_ = nullptr;
   ScreenPicker *picker_ = nullptr; // made on the first pick
+  PassingNote *note_ = nullptr;    // made on the first paste without a colour
   QMargins frameMargins_;
   std::mt19937 random_;
   QPointer<SampleWindow> sampleWindow_;
@@ -168,6 +180,9 @@ private:
   QAction *negativeAction;
   QAction *randomAction;
   QAction *pickAction;
+  QMenu *cssFormsMenu;
+  std::array<QAction *, 5> cssFormActions; // hex, rgb(), hsl(), oklch(), name
+  QAction *pasteCodeAction;
   QAction *aboutAction;
   QAction *exitAction;
 };

@@ -2,13 +2,16 @@
 // and the modal windows they open.
 #include "ui/main_window.h"
 
+#include "colour/css_colour.h"
 #include "colour/preview.h"
 #include "ui/controls/edit_field.h"
+#include "ui/controls/tab_frame.h"
 #include "ui/palette_window.h"
 #include "ui/picking/screen_picker.h"
 #include "ui/sample_window.h"
 #include "ui/window/access_keys.h"
 #include "ui/window/menu_requests.h"
+#include "ui/window/passing_note.h"
 #include "ui/window/window_placement.h"
 
 #include <QAction>
@@ -16,10 +19,13 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+
+#include <optional>
 
 // A null caption is a separator; name is the action's objectName; captions go through tr.
 // The shortcut comes second, on the row's first line, where the manual page's check reads it.
@@ -48,6 +54,9 @@ const MainWindow::MenuItem MainWindow::kMenuItems[] = {
      QT_TRANSLATE_NOOP("MainWindow", "&Randome"), &MainWindow::chooseRandomColour},
     {&MainWindow::pickAction, Qt::CTRL | Qt::Key_P, "pickAction",
      QT_TRANSLATE_NOOP("MainWindow", "&Pick"), &MainWindow::pickFromScreen},
+    // The CSS forms' submenu stands before this row.
+    {&MainWindow::pasteCodeAction, Qt::CTRL | Qt::SHIFT | Qt::Key_V, "pasteCodeAction",
+     QT_TRANSLATE_NOOP("MainWindow", "Paste Co&de"), &MainWindow::pasteCode},
     {nullptr, {}, nullptr, nullptr, nullptr},
     {&MainWindow::aboutAction, QKeyCombination(Qt::Key_F1), "aboutAction",
      QT_TRANSLATE_NOOP("MainWindow", "&About"), &MainWindow::showAbout},
@@ -72,6 +81,41 @@ void MainWindow::createCommands() {
     connect(action, &QAction::triggered, this, item.handler);
     this->*item.action = action;
     keys.insert(item.shortcut);
+  }
+  cssFormsMenu = new QMenu(tr("CSS &Forms"), commandMenu);
+  cssFormsMenu->setObjectName(QStringLiteral("cssFormsMenu"));
+  commandMenu->insertMenu(pasteCodeAction, cssFormsMenu);
+  for (int form = 0; form < int(cssFormActions.size()); ++form) {
+    QAction *action = cssFormsMenu->addAction(QString());
+    action->setObjectName(QStringLiteral("cssFormAction%1").arg(form));
+    connect(action, &QAction::triggered, this, [this, form] { copyCssForm(form); });
+    cssFormActions[form] = action;
+  }
+  // Written as the menu opens: nothing of it runs while the colour changes.
+  connect(cssFormsMenu, &QMenu::aboutToShow, this, &MainWindow::showCssForms);
+
+  // The desktop's keys for the next and the previous tab, from anywhere in the window.
+  const struct {
+    const char *name;
+    QList<QKeySequence> keys;
+    int delta;
+  } tabSwitches[] = {
+      {"nextTabAction", {Qt::CTRL | Qt::Key_PageDown, Qt::CTRL | Qt::Key_Tab}, +1},
+      {"previousTabAction",
+       {Qt::CTRL | Qt::Key_PageUp, Qt::CTRL | Qt::SHIFT | Qt::Key_Tab,
+        Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab},
+       -1},
+  };
+  for (const auto &[name, sequences, delta] : tabSwitches) {
+    auto *action = new QAction(this);
+    action->setObjectName(QLatin1String(name));
+    action->setShortcuts(sequences);
+    action->setShortcutContext(Qt::WindowShortcut);
+    addAction(action);
+    connect(action, &QAction::triggered, this,
+            [this, delta = delta] { modelTabs->switchBy(delta); });
+    for (const QKeySequence &sequence : sequences)
+      keys.insert(sequence[0]);
   }
   commandKeys_ = new CommandKeys(keys, this);
   commandKeys_->watch(this);
@@ -147,6 +191,60 @@ void MainWindow::pickFromScreen() {
     return;
   pauseTimer();
   picker_->start();
+}
+
+namespace {
+
+enum CssForm { kCssHex, kCssRgb, kCssHsl, kCssOklch, kCssName };
+
+// More than any colour needs, however it is written; longer text is not read at all.
+constexpr qsizetype kLongestCssColour = 4096;
+
+} // namespace
+
+QString MainWindow::cssFormCopied(int form) const {
+  const pigmora::Triple &rgb = colour_.Rgb;
+  switch (form) {
+  case kCssHex:
+    return QString::fromStdString(pigmora::CssHex(rgb));
+  case kCssRgb:
+    return QString::fromStdString(pigmora::CssRgb(rgb));
+  case kCssHsl:
+    return QString::fromStdString(pigmora::CssHsl(rgb));
+  case kCssOklch:
+    return QString::fromStdString(pigmora::CssOklch(rgb));
+  default:
+    return QString::fromLatin1(pigmora::NearestNamedColour(rgb).name);
+  }
+}
+
+QString MainWindow::cssFormShown(int form) const {
+  if (form == kCssName && !pigmora::NearestNamedColour(colour_.Rgb).exact)
+    return tr("≈ %1").arg(cssFormCopied(form));
+  return cssFormCopied(form);
+}
+
+void MainWindow::showCssForms() {
+  for (int form = 0; form < int(cssFormActions.size()); ++form)
+    cssFormActions[form]->setText(cssFormShown(form));
+}
+
+void MainWindow::copyCssForm(int form) {
+  QGuiApplication::clipboard()->setText(cssFormCopied(form));
+}
+
+void MainWindow::pasteCode() {
+  const QString text = QGuiApplication::clipboard()->text();
+  std::optional<pigmora::Triple> rgb;
+  if (text.size() <= kLongestCssColour)
+    rgb = pigmora::ReadCssColour(text.toStdString());
+  if (!rgb) {
+    if (!note_)
+      note_ = new PassingNote(this);
+    note_->showBeside(QCursor::pos(), tr("The clipboard holds no colour."));
+    return;
+  }
+  setColour((*rgb)[0], (*rgb)[1], (*rgb)[2]);
 }
 
 void MainWindow::takeNegative() {

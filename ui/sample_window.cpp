@@ -1,5 +1,6 @@
 #include "ui/sample_window.h"
 
+#include "colour/contrast.h"
 #include "colour/preview.h"
 #include "ui/colour_editor.h"
 #include "ui/look/fonts.h"
@@ -12,6 +13,7 @@
 #include <QAction>
 #include <QButtonGroup>
 #include <QClipboard>
+#include <QCursor>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -19,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QToolTip>
 
 #include <algorithm>
 #include <utility>
@@ -67,14 +70,14 @@ SampleWindow::SampleWindow(ColourEditor &editor)
   setFixedSize(kWindowSize);
   setFont(gothicFont(16, true));
   setContextMenuPolicy(Qt::PreventContextMenu);
-  // Shown from the main window, which keeps the keyboard.
-  setAttribute(Qt::WA_ShowWithoutActivating);
+  // Shown from the main window, which takes the keyboard back at once. Not shown as a window
+  // that refuses the keyboard (an X user time of 0): KWin marks every such window as
+  // demanding attention.
   showHintsWhileProgramActive(this);
 
   backdrop = new QWidget(this);
   backdrop->setGeometry(kLayout.backdrop);
   backdrop->setAutoFillBackground(true);
-  setHint(backdrop, tr("表示サンプル"));
   drag_ = new WindowDrag(this);
   drag_->watch(backdrop);
   for (int i = 0; i < 8; ++i) {
@@ -156,6 +159,7 @@ void SampleWindow::showStartColours() {
   }
   setTextColour(Qt::black);
   setBackColour(Qt::white);
+  showContrast();
   setHint(copyButton, tr("クリップボードへ\nBODY Tag でコピー"));
   // Never above the screen's top, where it could not be seen whole.
   rememberedPlace_ = QPoint(
@@ -191,6 +195,41 @@ void SampleWindow::applySampleColour(int r, int g, int b, int gammaTenths) {
     setTextColour(painted);
     textRgb_ = {r, g, b};
   }
+  showContrast();
+}
+
+QString SampleWindow::contrastText() const {
+  using pigmora::ContrastLevel;
+  const double ratio = pigmora::ContrastRatio(textRgb_, backRgb_);
+  QString verdict;
+  switch (pigmora::ContrastLevelOf(ratio)) {
+  case ContrastLevel::AAA:
+    verdict = tr("AAA");
+    break;
+  case ContrastLevel::AA:
+    verdict = tr("AA");
+    break;
+  case ContrastLevel::AALargeTextOnly: // the 18pt and 20pt lines are large text
+    verdict = tr("AA（大きな文字のみ）");
+    break;
+  case ContrastLevel::Insufficient:
+    verdict = tr("不足");
+    break;
+  }
+  return tr("コントラスト比 %1:1 %2")
+      .arg(QString::fromStdString(pigmora::ContrastRatioText(ratio)), verdict);
+}
+
+void SampleWindow::showContrast() {
+  // Of the colours the BODY tag names, not of the ones painted under the gamma.
+  const QString hint = tr("表示サンプル") + QLatin1Char('\n') + contrastText();
+  const QString shown = backdrop->toolTip();
+  if (hint == shown)
+    return;
+  setHint(backdrop, hint);
+  // A hint on the screen now follows the colour too.
+  if (QToolTip::isVisible() && QToolTip::text() == shown)
+    QToolTip::showText(QCursor::pos(), hint, backdrop);
 }
 
 void SampleWindow::selectTarget() {
@@ -207,8 +246,15 @@ void SampleWindow::copyBodyTag() {
 }
 
 void SampleWindow::showAtRememberedPlace() {
-  show();
   move(rememberedPlace_);
+  if (isVisible()) {
+    // Shown already, perhaps under another program's window: to the front, as a first show
+    // puts it, without taking the keyboard. raise() alone would reach the server late.
+    raise();
+    QGuiApplication::sync();
+  } else {
+    show();
+  }
 }
 
 void SampleWindow::hideRememberingPlace() {

@@ -46,8 +46,13 @@ public:
 protected:
   void keyPressEvent(QKeyEvent *event) override;
 
+  // The contrast of the text colour on the background colour, its verdict after it:
+  // "コントラスト比 4.47:1 AA（大きな文字のみ）". The panel's hint holds it under its own line.
+  QString contrastText() const;
+
 private:
   void showStartColours();
+  void showContrast();
   void selectTarget();
   void pressOnBackdrop(Qt::MouseButton button, QPoint globalPosition);
   void setTextColour(const QColor &colour);

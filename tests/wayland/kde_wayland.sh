@@ -52,4 +52,17 @@ check "[another program active] and stands above it all the while" stacked_above
 check "[another program active] which keeps the keyboard" \
   [ "$(xdotool getactivewindow)" = "$other" ]
 
+# The sample window, shown beside the main window that keeps the keyboard, wants nothing
+# from the user: it never demands attention.
+xdotool windowactivate "$main"
+check "[sample] the main window has the keyboard" \
+  within 3 sh -c "[ \"\$(xdotool getactivewindow)\" = $main ]"
+xdotool key shift+s
+sample=$(timeout 10 xdotool search --sync --onlyvisible --name '^Pigmora\. Sample$' | head -n 1)
+check "[sample] Shift+S shows the sample window" [ -n "$sample" ]
+check "[sample] which never demands attention" never_during 3 demands_attention "$sample"
+check "[sample] nor does the main window" not demands_attention "$main"
+check "[sample] and the keyboard stays with the main window" \
+  [ "$(xdotool getactivewindow)" = "$main" ]
+
 finish

@@ -64,6 +64,25 @@ sleep 0.3
 check "Ctrl+T takes the main window off the top" not has_state "$main" _NET_WM_STATE_ABOVE
 check "  and the sample window" not has_state "$sample" _NET_WM_STATE_ABOVE
 
+# Shown again while another program's window covers it, the sample window comes to the
+# front as a first show puts it, and the keyboard stays with the main window.
+client_geometry "$sample"
+xmessage -geometry 400x300+$((win_x + 20))+$((win_y - 40)) -title cover ' ' >/dev/null 2>&1 &
+cover_pid=$!
+desktop_pids+=("$cover_pid")
+cover=$(timeout 10 xdotool search --sync --onlyvisible --name '^cover$' | head -n 1)
+xdotool windowactivate --sync "$cover"
+check "[covered] another program's window lies over the sample window" \
+  within 3 stacked_above "$cover" "$sample"
+xdotool windowactivate --sync "$main"
+xdotool key shift+s
+check "[covered] Shift+S brings the sample window above it" \
+  within 3 stacked_above "$sample" "$cover"
+check "[covered] with the keyboard left with the main window" \
+  [ "$(xdotool getactivewindow)" = "$main" ]
+kill "$cover_pid"
+check "[covered] the other window goes" within 3 not mapped "$cover"
+
 # Its native window may be made anew when it is shown again after a change of style.
 show_sample() {
   xdotool windowactivate --sync "$main"
@@ -148,6 +167,14 @@ xdotool windowactivate --sync "$main"
 xdotool key ctrl+t
 sleep 0.3
 
+# The palette is the program's one window of 184 x 184.
+palette_open_now() {
+  local w
+  for w in $(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null); do
+    xwininfo -id "$w" 2>/dev/null | grep -q 'Width: 184' && return 0
+  done
+  return 1
+}
 # The palette opens over the main window's top-left corner with the pointer in its middle.
 client_geometry "$main"
 frame_extents "$main"
@@ -172,9 +199,24 @@ xdotool key --clearmodifiers ctrl+c
 sleep 0.2
 check "the main window now copies #FF0000" [ "$(xclip -o -selection clipboard)" = "#FF0000" ]
 
+# With a Cyrillic layout first, the keys in the places of A-F still choose A-F, as the
+# digits' keys do on any layout.
+setxkbmap -layout ru,us
+client_geometry "$main"
+for row in "Cyrillic_es:C:#00FF00" "Cyrillic_a:F:#FFFFFF" "Cyrillic_ef:A:#FF0000"; do
+  IFS=: read -r keysym letter expected <<<"$row"
+  xdotool mousemove $((win_x + 322)) $((win_y + 149)) click 1 # W3C
+  check "[ru] the W3C button opens the palette" within 3 palette_open_now
+  xdotool key "$keysym"
+  check "[ru] the key in the place of $letter ($keysym) chooses it and closes the palette" \
+    within 3 not palette_open_now
+  check "[ru]   the main window copies $expected" \
+    eval 'xdotool key --clearmodifiers ctrl+c; within 3 sh -c "[ \"\$(xclip -o -selection clipboard)\" = \"$expected\" ]"'
+done
+setxkbmap -layout us
+
 xdotool key End
-sleep 0.5
-check "End in the main window ends the program" not alive "$app_pid"
+check "End in the main window ends the program" within 5 not alive "$app_pid"
 
 # Held keys, with the server's key repeat on as on every desktop: a held key acts once, in
 # the window where it went down. The first repeat is the one the toolkit can take for a
@@ -223,14 +265,75 @@ check "  and the program goes on" alive "$app_pid"
 # Shift+F10 opens the menu as the Menu key does; Esc closes it.
 # A menu is a mapped override-redirect window far taller than a tooltip.
 menu_up() { tooltips | awk '$4 > 150 { found = 1 } END { exit !found }'; }
+
+# Paste Code reads a colour from a clipboard that another program owns; the CSS forms,
+# chosen with real clicks, put their text there.
+clipboard_is() { [ "$(xclip -o -selection clipboard 2>/dev/null)" = "$1" ]; }
+own_clipboard() { # text
+  printf '%s' "$1" | xclip -selection clipboard
+  within 3 clipboard_is "$1"
+}
+code_is() { # #RRGGBB
+  xdotool key --clearmodifiers ctrl+c
+  within 3 clipboard_is "$1"
+}
+more_tooltips_than() { [ "$(tooltips | wc -l)" -gt "$1" ]; }
+# Menus are the tall ones: the command menu and, once open, its submenu.
+menus() { tooltips | awk '$4 > 60'; }
+menus_open() { [ "$(menus | wc -l)" -ge "$1" ]; }
+xdotool windowactivate --sync "$main"
+own_clipboard 'hsl(32 100% 50%);'
+xdotool key --clearmodifiers ctrl+shift+v
+check "[css] Ctrl+Shift+V takes the colour another program copied" code_is '#FF8800'
+own_clipboard 'hello'
+tooltips_before=$(tooltips | wc -l)
+xdotool key --clearmodifiers ctrl+shift+v
+check "[css] and a note beside the pointer says when it holds no colour" \
+  within 3 more_tooltips_than "$tooltips_before"
+check "[css] which changes nothing" code_is '#FF8800'
+# The submenu opens from the menu with its access key; its five rows are of one height.
+choose_css_form() { # row 0..4
+  local menu forms x y w h
+  client_geometry "$main"
+  xdotool mousemove $((win_x + 100)) $((win_y + 200)) click 3
+  within 3 menus_open 1 || return 1
+  menu=$(menus)
+  xdotool key f
+  within 3 menus_open 2 || return 1
+  forms=$(menus | grep -vxF "$menu" | head -n 1)
+  read -r x y w h <<<"$forms"
+  xdotool mousemove $((x + w / 2)) $((y + h * (2 * $1 + 1) / 10))
+  sleep 0.2 # the row under the pointer is highlighted before the click
+  xdotool click 1
+  within 3 not menus_open 1
+}
+css_forms=('#ff8800' 'rgb(255 136 0)' 'hsl(32 100% 50%)' 'oklch(74.42% 0.1812 56.46)' 'darkorange')
+for row in 0 1 2 3 4; do
+  check "[css] a click on the form \"${css_forms[row]}\" copies it" \
+    eval 'choose_css_form $row && within 3 clipboard_is "${css_forms[row]}"'
+done
 xdotool windowactivate --sync "$main"
 check "no menu is open before" not menu_up
+# Away from the screen's edges, where nothing pushes the menu aside.
+xdotool windowmove --sync "$main" 100 100
+within 3 eval 'client_geometry "$main" && [ "$win_x" -lt 400 ]'
+xdotool mousemove $((win_x + 300)) $((win_y + 108)) click 1 # into the third row's field
 xdotool key shift+F10
 check "Shift+F10 opens the command menu" within 3 menu_up
+# Its top-left corner at the field's text cursor, as the Menu key puts it, not at the
+# window's middle.
+menu_at_the_field() {
+  local x y w h
+  read -r x y w h <<<"$(tooltips | awk '$4 > 150' | head -n 1)"
+  [ $((x - win_x)) -ge 280 ] && [ $((x - win_x)) -le 330 ] &&
+    [ $((y - win_y)) -ge 90 ] && [ $((y - win_y)) -le 125 ]
+}
+check "  at the focused field's text cursor" menu_at_the_field
 xdotool key Escape
 sleep 0.2
 xdotool key End
 check "a fresh End in the main window still ends the program" within 3 not alive "$app_pid"
+check "[css] the form copied last outlives the program" within 3 clipboard_is darkorange
 xset r off
 
 finish
