@@ -58,6 +58,22 @@ check "[palette] Shift+W puts the pointer on the middle of the palette" \
 xdotool key End
 check "[palette] and End back on the hue strip" \
   within 2 pointer_on "$app_window" "${hue_strip_centre[@]}"
+# Opened by a click on W3C, the palette takes the pointer while the button is still held:
+# Xwayland then carries out the first move, to the place asked for, only when the palette
+# goes, after the move back to the hue strip.
+within 2 not other_window_shown
+client_geometry "$app_window"
+pointer move $((win_x + 322)) $((win_y + 149))
+sleep 0.2
+pointer click
+within 2 other_window_shown
+palette=$(other_window)
+check "[palette by a click] the pointer goes to the middle of the palette" \
+  within 2 pointer_on "$palette" "${palette_centre[@]}"
+xdotool key End
+check "[palette by a click] and End back on the hue strip, to stay" \
+  eval 'within 2 pointer_on "$app_window" "${hue_strip_centre[@]}" &&
+    never_during 1.2 not pointer_on "$app_window" "${hue_strip_centre[@]}"'
 
 xdotool key ctrl+p
 running() { pgrep -x "$1" >/dev/null; }

@@ -229,10 +229,32 @@ namespace {
 constexpr int kPlacementWaitMs = 1000;
 const char *const kFollowerName = "pigmoraPointerFollower";
 
+const char *const kKeeperName = "pigmoraPointerKeeper";
+constexpr int kKeeperLookMs = 100;
+
+// Where the program itself last put the pointer, newest last. Xwayland may carry out such a
+// move late: it stands in for it with a pointer lock whose last place the compositor takes
+// up only once the lock ends, when the window that held it goes or loses the pointer. The
+// pointer then lands on one of these places after a newer one.
+QList<QPoint> &recentTargets() {
+  static QList<QPoint> targets;
+  return targets;
+}
+constexpr qsizetype kRememberedTargets = 4;
+
+bool onStaleTarget(QPoint pointer, QPoint target) {
+  return pointer != target && recentTargets().contains(pointer);
+}
+
 // Puts the pointer on a point of the screen. On X11 without scaling the server is told at
 // once; Qt would first ask the server where the pointer is, a round trip that the start-up
 // makes on its way to the first frame.
 void movePointerTo(QPoint global) {
+  QList<QPoint> &targets = recentTargets();
+  targets.removeAll(global);
+  targets.append(global);
+  if (targets.size() > kRememberedTargets)
+    targets.removeFirst();
   xcb_connection_t *c = x11Connection();
   const QScreen *screen = QGuiApplication::screenAt(global);
   if (!c || !screen || screen->devicePixelRatio() != 1.0) {
@@ -258,6 +280,39 @@ QPoint clientOriginOnScreen(QWidget *window) {
   }
   return window->mapToGlobal(QPoint(0, 0));
 }
+
+// For a while after the program has put the pointer on a window, puts it back there should a
+// late move of the program's own take it to an earlier place. A move of the user's is left
+// alone.
+class PointerKeeper : public QObject {
+public:
+  PointerKeeper(QObject *owner, QPoint target) : QObject(owner), target_(target) {
+    setObjectName(QString::fromLatin1(kKeeperName));
+    connect(&timer_, &QTimer::timeout, this, &PointerKeeper::look);
+    timer_.start(kKeeperLookMs);
+  }
+
+  // One keeper a window: the newest place is the one kept.
+  static void keep(QObject *owner, QPoint target) {
+    delete owner->findChild<QObject *>(QString::fromLatin1(kKeeperName),
+                                       Qt::FindDirectChildrenOnly);
+    new PointerKeeper(owner, target);
+  }
+
+private:
+  void look() {
+    if (onStaleTarget(QCursor::pos(), target_))
+      movePointerTo(target_);
+    if (++looks_ * kKeeperLookMs >= kPlacementWaitMs) {
+      timer_.stop();
+      deleteLater();
+    }
+  }
+
+  QPoint target_;
+  QTimer timer_;
+  int looks_ = 0;
+};
 
 class PointerFollowsPlacement : public QObject {
 public:
@@ -291,10 +346,13 @@ private:
   }
 
   // A last move may have come too late to be seen; the pointer goes after it unless the
-  // user has taken it elsewhere meanwhile.
+  // user has taken it elsewhere meanwhile. Then it is kept there a while longer.
   void lastLook() {
-    if (QCursor::pos() == placed_ && clientOriginOnScreen(window_) + point_ != placed_)
+    const QPoint pointer = QCursor::pos();
+    const QPoint target = clientOriginOnScreen(window_) + point_;
+    if ((pointer == placed_ && target != placed_) || onStaleTarget(pointer, target))
       follow();
+    PointerKeeper::keep(window_, placed_);
     deleteLater();
   }
 
@@ -308,7 +366,9 @@ private:
 
 void placePointerOn(QWidget *window, QPoint clientPoint) {
   if (window->isVisible()) {
-    movePointerTo(window->mapToGlobal(clientPoint));
+    const QPoint target = window->mapToGlobal(clientPoint);
+    movePointerTo(target);
+    PointerKeeper::keep(window, target);
     return;
   }
   // Not framed yet: its client origin is only asked for, until the window manager says.
