@@ -95,30 +95,29 @@ void AppendInteger(std::string &out, std::int32_t v) {
   out.append(digits.data(), result.ptr);
 }
 
-std::string HslText(const Number &h, const Number &s, const Number &l) {
+// "name(a b c)", each number followed by its unit ("%" or nothing).
+std::string FunctionText(std::string_view name, const std::array<const Number *, 3> &numbers,
+                         const std::array<std::string_view, 3> &units) {
   std::string text;
-  text.reserve(40);
-  text += "hsl(";
-  h.AppendTo(text);
-  text += ' ';
-  s.AppendTo(text);
-  text += "% ";
-  l.AppendTo(text);
-  text += "%)";
+  text.reserve(48);
+  text += name;
+  text += '(';
+  for (std::size_t i = 0; i < numbers.size(); ++i) {
+    if (i > 0)
+      text += ' ';
+    numbers[i]->AppendTo(text);
+    text += units[i];
+  }
+  text += ')';
   return text;
 }
 
+std::string HslText(const Number &h, const Number &s, const Number &l) {
+  return FunctionText("hsl", {&h, &s, &l}, {"", "%", "%"});
+}
+
 std::string OklchText(const Number &l, const Number &c, const Number &h) {
-  std::string text;
-  text.reserve(48);
-  text += "oklch(";
-  l.AppendTo(text);
-  text += "% ";
-  c.AppendTo(text);
-  text += ' ';
-  h.AppendTo(text);
-  text += ')';
-  return text;
+  return FunctionText("oklch", {&l, &c, &h}, {"%", "", ""});
 }
 
 } // namespace
