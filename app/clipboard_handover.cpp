@@ -1,5 +1,6 @@
 #include "app/clipboard_handover.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDir>
@@ -33,6 +34,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Last: Xlib's macros (None, Bool, Status) would clash with names in the headers above.
@@ -78,30 +80,42 @@ std::string groupName(gid_t id) {
   return entry ? std::string(entry->gr_name) : std::to_string(id);
 }
 
-// The user's own group: their primary one, named after them, with no one else in it, listed
-// as a member or having it as their own primary group. Any other member could write what the
-// group may write, and the holder runs as the user.
-bool groupIsTheUsersOwn(gid_t id) {
-  if (id != getgid())
-    return false;
-  const std::string name = userName(getuid());
-  const group *entry = getgrgid(id);
-  if (!entry || name != entry->gr_name)
-    return false;
-  for (char **member = entry->gr_mem; member && *member; ++member) {
-    if (name != *member)
-      return false;
+// Whether anyone but root and the user is in the group: listed as a member of it, under any
+// of its names (two groups may share a number, as `groupadd -o` makes them), or having it as
+// their own primary group. A listed name that no account answers to counts as someone else,
+// for its account may only be out of reach. A group no one is in (Debian's staff, which owns
+// /usr/local) lets no one else write what it may write; and the holder runs as the user.
+bool othersAreIn(gid_t id) {
+  const auto someoneElse = [](uid_t account) { return account != 0 && account != getuid(); };
+  std::vector<std::string> members;
+  const auto list = [&members](const group &entry) {
+    for (char **member = entry.gr_mem; member && *member; ++member)
+      members.emplace_back(*member);
+  };
+  // Asked by number too: a directory service may not list its groups one by one.
+  if (const group *entry = getgrgid(id))
+    list(*entry);
+  setgrent();
+  while (const group *entry = getgrent()) {
+    if (entry->gr_gid == id)
+      list(*entry);
   }
-  bool alone = true;
+  endgrent();
+  for (const std::string &name : members) {
+    const passwd *account = getpwnam(name.c_str());
+    if (!account || someoneElse(account->pw_uid))
+      return true;
+  }
+  bool others = false;
   setpwent();
   while (const passwd *account = getpwent()) {
-    if (account->pw_gid == id && account->pw_uid != getuid()) {
-      alone = false;
+    if (account->pw_gid == id && someoneElse(account->pw_uid)) {
+      others = true;
       break;
     }
   }
   endpwent();
-  return alone;
+  return others;
 }
 
 // The access ACL's entries as read by `read` (one of the getxattr calls), none for a file
@@ -169,7 +183,7 @@ std::string whoElseCanChange(const std::string &path, const struct stat &info,
     if (entry.e_tag == ACL_GROUP_OBJ)
       groupWrites = entry.e_perm & mask & ACL_WRITE;
   }
-  if (groupWrites && !groupIsTheUsersOwn(info.st_gid))
+  if (groupWrites && othersAreIn(info.st_gid))
     return "group " + groupName(info.st_gid) + " may write to " + path +
            ", and others are in it";
   for (const posix_acl_xattr_entry &entry : *acl) {
@@ -177,17 +191,21 @@ std::string whoElseCanChange(const std::string &path, const struct stat &info,
       continue;
     if (entry.e_tag == ACL_USER && entry.e_id != getuid() && entry.e_id != 0)
       return "the ACL of " + path + " lets " + userName(entry.e_id) + " write to it";
-    if (entry.e_tag == ACL_GROUP && !groupIsTheUsersOwn(entry.e_id))
+    if (entry.e_tag == ACL_GROUP && othersAreIn(entry.e_id))
       return "the ACL of " + path + " lets group " + groupName(entry.e_id) + " write to it";
   }
   return {};
 }
 
-// The holder opened for running, or why it is not trusted; neither when there is none.
+// The holder opened for running; or why it is not trusted; or, when there is none, why not.
 struct Holder {
   int fd = -1;
   std::string refusal;
+  std::string absence;
 };
+
+Holder refused(std::string why) { return {-1, std::move(why), {}}; }
+Holder none(int error) { return {-1, {}, std::strerror(error)}; }
 
 std::string failed(const std::string &path) { return path + ": " + std::strerror(errno); }
 
@@ -215,9 +233,9 @@ Holder openTrustedHolder(const QString &candidate) {
   std::string folder = "/";
   struct stat info {};
   if (lstat("/", &info) != 0)
-    return {-1, failed("/")};
+    return refused(failed("/"));
   if (std::string why = whoElseCanChange("/", info, accessAclAt("/")); !why.empty())
-    return {-1, why};
+    return refused(why);
   std::string path;
   int links = 0;
   while (!names.empty()) {
@@ -232,17 +250,17 @@ Holder openTrustedHolder(const QString &candidate) {
     }
     path = (folder == "/" ? "" : folder) + '/' + name;
     if (lstat(path.c_str(), &info) != 0)
-      return {-1, errno == ENOENT || errno == ENOTDIR ? std::string() : failed(path)};
+      return errno == ENOENT || errno == ENOTDIR ? none(errno) : refused(failed(path));
     if (S_ISLNK(info.st_mode)) {
       // Its folder is checked; its owner could still replace it in a sticky one.
       if (info.st_uid != 0 && info.st_uid != getuid())
-        return {-1, path + " belongs to " + userName(info.st_uid)};
+        return refused(path + " belongs to " + userName(info.st_uid));
       if (++links > kMaxLinks)
-        return {-1, path + ": too many links"};
+        return refused(path + ": too many links");
       std::string target(PATH_MAX, '\0');
       const ssize_t length = readlink(path.c_str(), target.data(), target.size());
       if (length <= 0 || static_cast<std::size_t>(length) >= target.size())
-        return {-1, failed(path)};
+        return refused(failed(path));
       target.resize(static_cast<std::size_t>(length));
       if (target.front() == '/')
         folder.assign(1, '/');
@@ -252,57 +270,74 @@ Holder openTrustedHolder(const QString &candidate) {
     if (!S_ISDIR(info.st_mode))
       break;
     if (std::string why = whoElseCanChange(path, info, accessAclAt(path)); !why.empty())
-      return {-1, why};
+      return refused(why);
     folder = path;
   }
   if (!names.empty())
-    return {-1, {}}; // a file where a folder should be: there is no holder
+    return none(ENOTDIR); // a file where a folder should be: there is no holder
   if (!S_ISREG(info.st_mode) || !(info.st_mode & 0111))
-    return {-1, path + " is not a program file"};
-  // Read, not just a path: the ACL is read from the descriptor itself. Non-blocking, so that
-  // a pipe put there in the meantime cannot hold the end up.
-  const int holder = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    return refused(path + " is not a program file");
+  // Opened for reading where the user may read it, so that its ACL is read from the
+  // descriptor itself; non-blocking, so that a pipe put there in the meantime cannot hold the
+  // end up. A program the user may only run (mode 0711, as root may install one) is opened as
+  // a path alone, which cannot be read from: its ACL is read by its name, and seen to belong
+  // to the file still there after. Its folder, checked above, lets no one else put another
+  // file in its place.
+  int holder = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  const bool readable = holder >= 0;
+  if (!readable && errno == EACCES)
+    holder = open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
   if (holder < 0)
-    return {-1, failed(path)};
+    return refused(failed(path));
+  const auto same = [](const struct stat &a, const struct stat &b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+  };
   const struct stat checked = info;
   std::string why;
-  if (fstat(holder, &info) != 0)
+  if (fstat(holder, &info) != 0) {
     why = failed(path);
-  else if (info.st_dev != checked.st_dev || info.st_ino != checked.st_ino)
+  } else if (!same(info, checked)) {
     why = path + " was replaced while it was checked";
-  else
-    why = whoElseCanChange(path, info, accessAclOf(holder));
+  } else {
+    const auto acl = readable ? accessAclOf(holder) : accessAclAt(path);
+    struct stat after {};
+    if (!readable && (lstat(path.c_str(), &after) != 0 || !same(after, info)))
+      why = path + " was replaced while it was checked";
+    else
+      why = whoElseCanChange(path, info, acl);
+  }
   if (!why.empty()) {
     close(holder);
-    return {-1, why};
+    return refused(why);
   }
-  return {holder, {}};
+  return {holder, {}, {}};
 }
 
 // The holder of this build, opened: the one built beside the program when it runs from its
 // build tree, otherwise the installed one in libexec. Never whatever lies beside a copy of
-// the program. When none can be trusted, the message says why of the first one found.
-Holder openHolder(QString *refused) {
+// the program. When none can be run, the path is that of the first one found, with why it is
+// not trusted; when none is there, that of the one beside the program.
+Holder openHolder(QString *path) {
   const QString program =
       QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath();
   if (!program.isEmpty() &&
       program == QFileInfo(QStringLiteral(PIGMORA_BUILD_PROGRAM)).canonicalFilePath()) {
-    *refused = QStringLiteral(PIGMORA_BUILD_HOLDER);
-    return openTrustedHolder(*refused);
+    *path = QStringLiteral(PIGMORA_BUILD_HOLDER);
+    return openTrustedHolder(*path);
   }
   // Installed under another prefix than the configured one: libexec lies beside bin.
   const QString relocated = QCoreApplication::applicationDirPath() +
                             QStringLiteral("/" PIGMORA_LIBEXEC_FROM_BIN "/pigmora-clipboard");
-  Holder holder = openTrustedHolder(relocated);
-  if (holder.fd >= 0)
-    return holder;
-  *refused = relocated;
+  *path = relocated;
+  Holder beside = openTrustedHolder(relocated);
+  if (beside.fd >= 0)
+    return beside;
   Holder installed = openTrustedHolder(QStringLiteral(PIGMORA_INSTALLED_HOLDER));
-  if (installed.fd >= 0 || holder.refusal.empty()) {
-    *refused = QStringLiteral(PIGMORA_INSTALLED_HOLDER);
+  if (installed.fd >= 0 || (beside.refusal.empty() && !installed.refusal.empty())) {
+    *path = QStringLiteral(PIGMORA_INSTALLED_HOLDER);
     return installed;
   }
-  return holder;
+  return beside;
 }
 
 // Writes the text without ever blocking past the deadline, then closes the pipe.
@@ -323,22 +358,32 @@ void writeAll(int fd, const QByteArray &text, Clock::time_point deadline) {
   close(fd);
 }
 
-// Starts the opened holder with the text on its standard input; true once it reports that
-// it holds the clipboard.
-bool startHolder(int holder, const QByteArray &display, xcb_window_t owner,
-                 const QByteArray &text) {
+// What came of starting the holder: whether it holds the clipboard (it does not when a newer
+// copy stands, or when it has not said so in time), and why it could not start, if it could
+// not.
+struct Start {
+  bool holding = false;
+  std::string failure;
+};
+
+// Starts the opened holder with the text on its standard input, and waits for its report.
+Start startHolder(int holder, const QByteArray &display, xcb_window_t owner,
+                  const QByteArray &text) {
   int input[2], report[2];
   if (pipe2(input, O_CLOEXEC) != 0)
-    return false;
+    return {false, std::strerror(errno)};
   if (pipe2(report, O_CLOEXEC) != 0) {
+    const int error = errno;
     close(input[0]);
     close(input[1]);
-    return false;
+    return {false, std::strerror(error)};
   }
   const QByteArray ownerId = QByteArray::number(owner);
   char name[] = "pigmora-clipboard";
   char *argv[] = {name, const_cast<char *>(display.constData()),
                   const_cast<char *>(ownerId.constData()), nullptr};
+  // What the child writes in place of the holder's report when the holder does not start.
+  constexpr char kNotStarted = 'E';
   const pid_t pid = fork();
   if (pid == 0) {
     // Only async-signal-safe calls from here: the toolkit's threads were not copied.
@@ -349,32 +394,69 @@ bool startHolder(int holder, const QByteArray &display, xcb_window_t owner,
       dup2(null, STDERR_FILENO);
       close(null);
     }
-    // Kept open across the start: a holder that is a script is read through it. Run from the
-    // descriptor itself, which needs no /proc.
-    fcntl(holder, F_SETFD, 0);
-    execveat(holder, "", argv, environ, AT_EMPTY_PATH);
+    // Not in the program's folder: with an empty entry in LD_LIBRARY_PATH the loader would
+    // look for the holder's libraries there, and it may be a folder others write to.
+    if (chdir("/") == 0) {
+      // Kept open across the start: a holder that is a script is read through it. Run from
+      // the descriptor itself, which needs no /proc.
+      fcntl(holder, F_SETFD, 0);
+      execveat(holder, "", argv, environ, AT_EMPTY_PATH);
+    }
+    const int error = errno;
+    char failure[1 + sizeof error] = {kNotStarted};
+    std::memcpy(failure + 1, &error, sizeof error);
+    [[maybe_unused]] const ssize_t written = write(STDOUT_FILENO, failure, sizeof failure);
     _exit(127);
   }
+  const int forkError = errno;
   close(input[0]);
   close(report[1]);
 
-  bool holding = false;
+  Start start;
   if (pid > 0) {
     const auto deadline = Clock::now() + kHandoverTimeout;
     std::signal(SIGPIPE, SIG_IGN); // a holder that gave up must not end us with the signal
     writeAll(input[1], text, deadline);
     pollfd in{report[0], POLLIN, 0};
-    char answer = 0;
-    holding = poll(&in, 1, MillisecondsUntil(deadline)) > 0 &&
-              read(report[0], &answer, 1) == 1 && answer == '1';
+    char answer[1 + sizeof(int)] = {};
+    const ssize_t n = poll(&in, 1, MillisecondsUntil(deadline)) > 0
+                          ? read(report[0], answer, sizeof answer)
+                          : -1;
+    if (n == 0) {
+      start.failure = "it ended without taking the clipboard";
+    } else if (n == sizeof answer && answer[0] == kNotStarted) {
+      int error = 0;
+      std::memcpy(&error, answer + 1, sizeof error);
+      start.failure = std::strerror(error);
+    } else {
+      start.holding = n > 0 && answer[0] == '1';
+    }
   } else {
     close(input[1]);
+    start.failure = std::strerror(forkError);
   }
   close(report[0]);
-  return holding;
+  return start;
 }
 
 } // namespace
+
+std::unique_ptr<QAbstractNativeEventFilter> ignoreMadeUpSelectionClears() {
+  // A SelectionClear from the server says that another program has taken the selection; one
+  // that a client sent (the send-event bit) says nothing, as anyone may send it. Believed,
+  // it would empty the clipboard under the user and leave nothing to keep at the end.
+  class Filter final : public QAbstractNativeEventFilter {
+  public:
+    bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override {
+      return type == "xcb_generic_event_t" &&
+             static_cast<const xcb_generic_event_t *>(message)->response_type ==
+                 (XCB_SELECTION_CLEAR | 0x80);
+    }
+  };
+  auto filter = std::make_unique<Filter>();
+  QCoreApplication::instance()->installNativeEventFilter(filter.get());
+  return filter;
+}
 
 void keepClipboardAfterExit() {
   if (QGuiApplication::platformName() != QLatin1String("xcb"))
@@ -390,20 +472,28 @@ void keepClipboardAfterExit() {
   const QString text = clipboard->text();
   if (text.isEmpty())
     return;
-  QString candidate;
-  const Holder holder = openHolder(&candidate);
+  QString path;
+  const Holder holder = openHolder(&path);
+  // The toolkit offers the text to a clipboard manager, if one runs, when the holder does not
+  // take it.
+  const auto say = [&path](const char *what, const std::string &why) {
+    std::fprintf(stderr,
+                 "pigmora: the clipboard helper at %s %s (%s); the code stays on the clipboard "
+                 "only while Pigmora runs\n",
+                 QFile::encodeName(QDir::cleanPath(path)).constData(), what, why.c_str());
+  };
   if (holder.fd < 0) {
     if (!holder.refusal.empty())
-      std::fprintf(stderr,
-                   "pigmora: the clipboard helper at %s is not trusted (%s); the code stays on "
-                   "the clipboard only while Pigmora runs\n",
-                   QFile::encodeName(QDir::cleanPath(candidate)).constData(),
-                   holder.refusal.c_str());
-    return; // the toolkit offers the text to a clipboard manager, if one runs
+      say("is not trusted", holder.refusal);
+    else
+      say("could not start", holder.absence);
+    return;
   }
-  const bool holding = startHolder(holder.fd, displayName(), clipboardOwner(c), text.toUtf8());
+  const Start start = startHolder(holder.fd, displayName(), clipboardOwner(c), text.toUtf8());
   close(holder.fd);
-  if (!holding)
+  if (!start.failure.empty())
+    say("could not start", start.failure);
+  if (!start.holding)
     return;
   // The holder has the clipboard: let the toolkit see that it has lost it, or it would offer
   // the text to a clipboard manager as it shuts down and wait for the answer.

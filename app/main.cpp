@@ -6,6 +6,8 @@
 #include "ui/main_window.h"
 #include "ui/sample_window.h"
 
+#include "x11/standard_descriptors.h"
+
 #include <QApplication>
 
 #include <xcb/xcb.h>
@@ -13,6 +15,7 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -21,43 +24,100 @@ struct XcbDisconnect {
 };
 using X11Probe = std::unique_ptr<xcb_connection_t, XcbDisconnect>;
 
-// On X11, the display opened to see that it opens; says which one did not (the toolkit would
-// abort instead, with lines about platform plugins that do not tell a user what is wrong).
-// Unless another platform is asked for, the program runs on X11 only, on Wayland desktops
-// through Xwayland.
+// The toolkit's platforms the program runs on: X11, and offscreen (for the checks). Any other
+// would run without what the windows need of X11 (staying on top, placing, the pointer), or
+// end the toolkit with an abort or a crash when it cannot start.
+enum class Platform { X11, Offscreen };
+
+// The platform QT_QPA_PLATFORM asks for, with its options ("xcb:…"); of a list ("a;b"), the
+// first entry the program runs on, which the toolkit is then given alone. None, saying so in
+// one line, when it asks for no such platform.
+std::optional<Platform> chosenPlatform() {
+  const QByteArray asked = qgetenv("QT_QPA_PLATFORM");
+  if (asked.isEmpty())
+    return Platform::X11;
+  for (const QByteArray &entry : asked.split(';')) {
+    const qsizetype colon = entry.indexOf(':');
+    const QByteArray name = colon < 0 ? entry : entry.first(colon);
+    if (name != "xcb" && name != "offscreen")
+      continue;
+    if (entry != asked)
+      qputenv("QT_QPA_PLATFORM", entry);
+    return name == "xcb" ? Platform::X11 : Platform::Offscreen;
+  }
+  std::fprintf(stderr,
+               "pigmora: QT_QPA_PLATFORM asks for the platform \"%s\"; Pigmora runs on xcb (an "
+               "X display) or offscreen only\n",
+               asked.constData());
+  return std::nullopt;
+}
+
+// The display opened to see that the program can use it; says why it cannot (the toolkit
+// would abort or crash instead, with lines about platform plugins that do not tell a user
+// what is wrong). A screen the display does not have, and one of fewer than 15 bits per pixel
+// (whose colours the preview cannot show, and where the toolkit's text layout crashes), are
+// turned away here too.
 // Held until the toolkit has its own connection: a server that resets when its last client
 // leaves would otherwise reset between the two, and the toolkit's could be dropped.
 std::optional<X11Probe> probeX11Display() {
-  const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-  const bool x11 = platform.isEmpty() || platform == "xcb" || platform.startsWith("xcb:");
-  if (!x11)
-    return X11Probe();
   const QByteArray display = qgetenv("DISPLAY");
-  X11Probe c(xcb_connect(display.isEmpty() ? nullptr : display.constData(), nullptr));
-  if (!xcb_connection_has_error(c.get()))
-    return c;
-  if (display.isEmpty() && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-    std::fputs("pigmora: runs on an X display (Xwayland on Wayland desktops), and DISPLAY is "
-               "not set\n",
-               stderr);
-  else if (display.isEmpty())
-    std::fputs("pigmora: no display (DISPLAY is not set)\n", stderr);
-  else
-    std::fprintf(stderr, "pigmora: cannot open the display \"%s\"\n", display.constData());
-  return std::nullopt;
+  int screen = 0;
+  X11Probe c(xcb_connect(display.isEmpty() ? nullptr : display.constData(), &screen));
+  if (xcb_connection_has_error(c.get()) == XCB_CONN_CLOSED_INVALID_SCREEN) {
+    std::fprintf(stderr, "pigmora: the display \"%s\" has no such screen\n",
+                 display.constData());
+    return std::nullopt;
+  }
+  if (xcb_connection_has_error(c.get())) {
+    if (display.isEmpty() && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+      std::fputs("pigmora: runs on an X display (Xwayland on Wayland desktops), and DISPLAY "
+                 "is not set\n",
+                 stderr);
+    else if (display.isEmpty())
+      std::fputs("pigmora: no display (DISPLAY is not set)\n", stderr);
+    else
+      std::fprintf(stderr, "pigmora: cannot open the display \"%s\"\n", display.constData());
+    return std::nullopt;
+  }
+  // The screen number as the display name gives it, which the connection does not check
+  // when it is out of range of an int: "-1" or "2147483648".
+  xcb_screen_iterator_t roots = xcb_setup_roots_iterator(xcb_get_setup(c.get()));
+  if (screen < 0 || screen >= roots.rem) {
+    std::fprintf(stderr, "pigmora: the display \"%s\" has no such screen\n",
+                 display.constData());
+    return std::nullopt;
+  }
+  for (int i = 0; i < screen; ++i)
+    xcb_screen_next(&roots);
+  if (roots.data->root_depth < 15) {
+    std::fprintf(stderr,
+                 "pigmora: the display \"%s\" shows %d bits of colour per pixel, and Pigmora "
+                 "needs 15 or more\n",
+                 display.constData(), roots.data->root_depth);
+    return std::nullopt;
+  }
+  return c;
 }
 
 } // namespace
 
 int main(int argc, char *argv[]) {
+  pigmora::OpenStandardDescriptors();
   // Staying on top, placing windows and moving the pointer need X11: under Wayland, run
   // through XWayland when it is there, unless a platform was asked for.
   if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
       !qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
     qputenv("QT_QPA_PLATFORM", "xcb");
-  std::optional<X11Probe> probe = probeX11Display();
-  if (!probe)
+  const std::optional<Platform> platform = chosenPlatform();
+  if (!platform)
     return 1;
+  X11Probe probe;
+  if (*platform == Platform::X11) {
+    std::optional<X11Probe> opened = probeX11Display();
+    if (!opened)
+      return 1;
+    probe = std::move(*opened);
+  }
   FontConfigurationLoad fontConfiguration; // meanwhile, on another core
 
   // Every argument is the user's and only sets the gamma: the toolkit sees none of them, so
@@ -68,6 +128,7 @@ int main(int argc, char *argv[]) {
   int toolkitArgc = argc > 0 ? 1 : 0;
   QApplication app(toolkitArgc, argv);
   probe.reset();
+  const auto madeUpClearFilter = ignoreMadeUpSelectionClears();
   QApplication::setApplicationName(QStringLiteral("Pigmora."));
   turnOffStylePixmapCache();
   QApplication::setDesktopFileName(QStringLiteral(PIGMORA_APP_ID));

@@ -18,9 +18,9 @@
 // another program really takes the clipboard or the display closes, so that at most one ever
 // runs.
 #include "x11/deadline.h"
+#include "x11/standard_descriptors.h"
 #include "x11/xcb_helpers.h"
 
-#include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -41,6 +41,7 @@ namespace {
 
 using pigmora::Clock;
 using pigmora::MillisecondsUntil;
+using pigmora::OnDevNull;
 
 // Far above any code or tag Pigmora copies, and small enough for one property change.
 constexpr std::size_t kMaxText = 64 * 1024;
@@ -115,24 +116,6 @@ std::optional<Text> Decode(const std::string &utf8) {
     i += length;
   }
   return Text{utf8, fitsLatin1 ? std::optional(latin1) : std::nullopt};
-}
-
-void OnDevNull(int fd) {
-  const int null = open("/dev/null", O_RDWR | O_CLOEXEC);
-  if (null >= 0 && null != fd) {
-    dup2(null, fd);
-    close(null);
-  }
-}
-
-// A standard descriptor left closed by whatever started the holder would be the first one
-// handed out: the X connection on descriptor 1 would receive the report, then be closed in
-// its place. Those that are open keep their use (standard output carries the report).
-void OpenStandardDescriptors() {
-  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
-    if (fcntl(fd, F_GETFD) < 0)
-      OnDevNull(fd);
-  }
 }
 
 // Out of the starting program's way: whatever started the holder has it back at once, and
@@ -265,7 +248,9 @@ void TestHookDelayClaim() {
 } // namespace
 
 int main(int argc, char *argv[]) {
-  OpenStandardDescriptors();
+  // Left closed, descriptor 1 could become the X connection: it would receive the report,
+  // then be closed in its place. Standard output carries the report.
+  pigmora::OpenStandardDescriptors();
   std::signal(SIGPIPE, SIG_IGN); // Pigmora may stop listening for the report
   const char *display = argc > 1 && *argv[1] ? argv[1] : nullptr;
   const xcb_window_t expected =

@@ -20,11 +20,12 @@
 //   clipboard_manager_stub owner    no manager: a program that owns the clipboard and goes on
 //                                   running after it has lost it; prints its window's id
 //   clipboard_manager_stub clear    no manager: tells the clipboard's owner it has lost the
-//                                   clipboard, which it has not (a made-up SelectionClear),
-//                                   prints "sent" and ends
+//                                   clipboard, which it has not (a made-up SelectionClear,
+//                                   dated now), prints "sent" and ends
 //
-// The managers print their window's id once they own CLIPBOARD_MANAGER, and "took" when they
-// take the clipboard up; they run until killed or the display closes.
+// The managers print their window's id once they own CLIPBOARD_MANAGER, "asked" when they are
+// asked to save the clipboard, and "took" when they take the clipboard up; they run until
+// killed or the display closes.
 #include "x11/xcb_helpers.h"
 
 #include <poll.h>
@@ -77,6 +78,21 @@ std::string FetchClipboard(xcb_atom_t clipboard, xcb_atom_t target, xcb_atom_t p
   return {};
 }
 
+// The server's time now, read off a property change on our window.
+xcb_timestamp_t ServerTime() {
+  const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+  xcb_change_window_attributes(c, window, XCB_CW_EVENT_MASK, &mask);
+  xcb_change_property(c, XCB_PROP_MODE_APPEND, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 0,
+                      nullptr);
+  xcb_flush(c);
+  while (xcb_generic_event_t *event = xcb_wait_for_event(c)) {
+    Reply<xcb_generic_event_t> owned(event);
+    if ((event->response_type & 0x7F) == XCB_PROPERTY_NOTIFY)
+      return reinterpret_cast<xcb_property_notify_event_t *>(event)->time;
+  }
+  return XCB_CURRENT_TIME;
+}
+
 } // namespace
 
 int main(int argc, char *argv[]) {
@@ -99,12 +115,15 @@ int main(int argc, char *argv[]) {
   if (std::strcmp(mode, "clear") == 0) {
     xcb_selection_clear_event_t clear{};
     clear.response_type = XCB_SELECTION_CLEAR;
-    clear.time = XCB_CURRENT_TIME;
+    // A time of now, later than any claim: an owner that goes by the time alone believes it.
+    clear.time = ServerTime();
     clear.owner = Owner(clipboard);
     clear.selection = clipboard;
     xcb_send_event(c, 0, clear.owner, XCB_EVENT_MASK_NO_EVENT,
                    reinterpret_cast<const char *>(&clear));
-    xcb_flush(c);
+    // A round trip: once it is back, the server has passed the event on, ahead of anything a
+    // check asks the owner after.
+    Owner(clipboard);
     std::puts(clear.owner == XCB_WINDOW_NONE ? "no owner" : "sent");
     return 0;
   }
@@ -154,6 +173,8 @@ int main(int argc, char *argv[]) {
         continue;
       const auto &request = *reinterpret_cast<xcb_selection_request_event_t *>(event);
       if (request.selection == manager && request.target == saveTargets) {
+        std::puts("asked");
+        std::fflush(stdout);
         if (forgetful) {
           Notify(request, request.property);
           continue;

@@ -66,9 +66,9 @@ fresh_install() {
 # shellcheck disable=SC2016
 refused=(
   'chmod 777 "$work" "$work/libexec" "$lib" # a libexec folder that others can write to'
-  'chgrp users "$lib" && chmod 775 "$lib" # a libexec folder that a group of others can write to'
+  'chgrp "$(id -gn nobody)" "$lib" && chmod 775 "$lib" # a libexec folder that a group of others can write to'
   'setfacl -m u:nobody:rwx "$lib" # a libexec folder that an ACL lets another user write to'
-  'setfacl -m g:users:rwx "$work/libexec" # a libexec folder below one that an ACL lets a group write to'
+  'setfacl -m "g:$(id -gn nobody):rwx" "$work/libexec" # a libexec folder below one that an ACL lets a group write to'
   'setfacl -m u:nobody:rw "$lib/pigmora-clipboard" # a holder file that an ACL lets another user write to'
   'chmod 777 "$work/elsewhere" && mv "$lib/pigmora-clipboard" "$work/elsewhere" && ln -s ../../elsewhere/pigmora-clipboard "$lib" # a symbolic link to a holder in a folder that others can write to'
 )

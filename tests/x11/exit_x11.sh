@@ -17,15 +17,18 @@ here=$(dirname "$0")
 start_desktop
 
 clipboard() { timeout 5 xclip -o -selection clipboard 2>/dev/null; }
+pasted() { [ "$(clipboard)" = "$1" ]; } # text
+active() { [ -n "$1" ] && [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; } # window
+held() { pasted "$1" && holders_are 1; } # text: pasted, from the one holder
 
 # Starts the program (signals at their defaults, as from a terminal), makes the colour
-# white and copies its code.
+# white and copies its code, once its window has the focus; returns once the code is pasted.
 start_and_copy() { # command...
   start_app '^Pigmora\.$' env --default-signal=TERM,INT,HUP "$@"
-  sleep 0.5
+  within 10 active "$app_window"
   xdotool key ctrl+n
   xdotool key --clearmodifiers ctrl+c
-  sleep 0.2
+  within 10 pasted "#FFFFFF"
 }
 
 # Starts the program, copies, and ends it with End; sets ms to the time it took to end.
@@ -37,16 +40,26 @@ copy_then_end() { # command...
 
 # A logout, Ctrl+C in the terminal and a closed terminal end the program as End does.
 for signal in TERM INT HUP; do
-  forget_clipboard
+  forget_clipboard_and_wait
   start_and_copy "$pigmora"
   kill -"$signal" "$app_pid"
   ms=$(ms_until_ended "$app_pid" 5)
   echo "        SIG$signal to process gone: $ms ms"
   check "SIG$signal ends the program within 1.5 s" [ "$ms" -lt 1500 ]
-  check "  and a fresh xclip reads the code" [ "$(clipboard)" = "#FFFFFF" ]
+  check "  and a fresh xclip reads the code" within 5 pasted "#FFFFFF"
 done
 
-forget_clipboard
+# Anyone may send the program a SelectionClear: only the server's own, sent when another
+# program really copies, takes the clipboard from it.
+forget_clipboard_and_wait
+start_and_copy "$pigmora"
+check "a made-up SelectionClear reaches the program" [ "$("$manager_stub" clear)" = sent ]
+check "  which still serves the code" pasted "#FFFFFF"
+xdotool key End
+ms_until_ended "$app_pid" 10 >/dev/null
+check "  and hands it to the holder as it ends" within 5 held "#FFFFFF"
+
+forget_clipboard_and_wait
 start_and_copy "$pigmora"
 xdotool key F1
 sleep 0.5
@@ -63,7 +76,7 @@ check "a hang-up ignored from the start stays ignored" alive "$app_pid"
 stop_app
 
 # The program's output in a pipe: the pipeline ends with the program, not with the holder.
-forget_clipboard
+forget_clipboard_and_wait
 copy_then_end bash -c "'$pigmora' 2>&1 | cat"
 echo "        End to the end of 'pigmora 2>&1 | cat': $ms ms"
 check "a pipeline from the program ends within a second of End" [ "$ms" -lt 1000 ]
@@ -77,7 +90,7 @@ install_copy() { # prefix [holder]
 }
 
 # A holder that starts late finds another program's newer copy: that copy stays.
-forget_clipboard
+forget_clipboard_and_wait
 late=$(mktemp -d)
 install_copy "$late" "$hooked_holder"
 copy_then_end env PIGMORA_TEST_HOLDER_DELAY_MS=2500 "$late/bin/pigmora"
@@ -117,12 +130,19 @@ new_prefix() { # name: sets prefix to a fresh folder under $trust
   mkdir "$prefix"
 }
 as_root() { [ "$(id -u)" -eq 0 ]; }
+# Not kept, and one line saying which holder could not start, and why.
+could_not_start_saying() { # the reason
+  local line
+  line=$(grep 'clipboard helper' <<<"$said")
+  [ -z "$(clipboard)" ] && [ "$(holders)" -eq 0 ] && [ "$(wc -l <<<"$line")" -eq 1 ] &&
+    [ "$line" = "pigmora: the clipboard helper at $prefix/libexec/pigmora/pigmora-clipboard could not start ($1); the code stays on the clipboard only while Pigmora runs" ]
+}
 
 # An ACL entry gives only what the mask lets through: a folder whose default ACL names
 # another user with rwx but masks it to r-x lets them write nothing.
 for row in "r-x:kept" "rwx:refused"; do
   mask=${row%:*}
-  forget_clipboard
+  forget_clipboard_and_wait
   new_prefix "acl-$mask"
   setfacl -d -m "u:nobody:rwx,m:$mask" "$prefix"
   install_copy "$prefix" "$hooked_holder"
@@ -137,7 +157,7 @@ done
 
 # Linked into place, as stow does: each link and each folder on the way to what it points
 # to is checked, and a link into a folder others may write is refused.
-forget_clipboard
+forget_clipboard_and_wait
 new_prefix stow
 install_copy "$prefix"
 mkdir -p "$prefix/stow/v1"
@@ -147,15 +167,94 @@ ln -s "$prefix/stow/current/pigmora-clipboard" "$prefix/stow/pigmora-clipboard"
 ln -s v1 "$prefix/stow/current"
 copy_then_end_saying "$prefix/bin/pigmora"
 check "a holder reached through links to a link to a folder keeps the code" kept
-forget_clipboard
+forget_clipboard_and_wait
 chmod o+w "$prefix/stow/v1"
 copy_then_end_saying "$prefix/bin/pigmora"
 check "  one linked into a folder anyone may write to is refused" \
   refused_saying "anyone may write to $prefix/stow/v1"
 
+# A holder that is a script runs too: it is read through the descriptor that was checked.
+forget_clipboard_and_wait
+new_prefix script
+install_copy "$prefix"
+printf '#!/bin/bash\nexec -a pigmora-clipboard "%s" "$@"\n' "$hooked_holder" \
+  >"$prefix/libexec/pigmora/pigmora-clipboard"
+chmod 755 "$prefix/libexec/pigmora/pigmora-clipboard"
+copy_then_end_saying "$prefix/bin/pigmora"
+check "a holder that is a script keeps the code" kept
+
+# A holder that cannot start loses the code as one not trusted does, and says so in a line of
+# the same shape: when it is not there, busy being written, or ends before it reports.
+forget_clipboard_and_wait
+new_prefix removed
+install_copy "$prefix"
+copy_then_end_saying "$prefix/bin/pigmora"
+check "a copy without its holder says in one line that it could not start" \
+  could_not_start_saying "No such file or directory"
+forget_clipboard_and_wait
+new_prefix busy
+install_copy "$prefix" "$hooked_holder"
+sleep 600 3>>"$prefix/libexec/pigmora/pigmora-clipboard" &
+writer=$!
+writing() { [ "$(readlink "/proc/$writer/fd/3")" = "$prefix/libexec/pigmora/pigmora-clipboard" ]; }
+within 5 writing
+copy_then_end_saying "$prefix/bin/pigmora"
+kill "$writer"
+check "a holder held open for writing says in one line that it could not start" \
+  could_not_start_saying "Text file busy"
+forget_clipboard_and_wait
+new_prefix ends
+install_copy "$prefix"
+printf '#!/bin/sh\nexit 1\n' >"$prefix/libexec/pigmora/pigmora-clipboard"
+chmod 755 "$prefix/libexec/pigmora/pigmora-clipboard"
+copy_then_end_saying "$prefix/bin/pigmora"
+check "a holder that ends at once says in one line that it could not start" \
+  could_not_start_saying "it ended without taking the clipboard"
+
+# Started from a folder others may write to, with an empty entry in LD_LIBRARY_PATH (which
+# stands for the working folder): the holder starts in /, so a libxcb put in that folder
+# while the program runs is not what it loads.
+forget_clipboard_and_wait
+shared=$(mktemp -d)
+chmod 1777 "$shared"
+start_and_copy bash -c 'cd "$0" && exec env LD_LIBRARY_PATH=:/opt/none "$1"' "$shared" "$pigmora"
+cp "$(ldd "$hooked_holder" | awk '$1 == "libxcb.so.1" { print $3 }')" "$shared/libxcb.so.1"
+xdotool key End
+ms_until_ended "$app_pid" 10 >/dev/null
+holder_clear_of_shared() {
+  local pid
+  pid=$(holder_pids)
+  [ -n "$pid" ] && [ "$(readlink "/proc/$pid/cwd")" = / ] &&
+    not grep -q "$shared/" "/proc/$pid/maps"
+}
+check "started from a shared folder with LD_LIBRARY_PATH=:/opt/none, the holder keeps the code" \
+  within 5 held "#FFFFFF"
+check "  in /, with no library from that folder" holder_clear_of_shared
+rm -rf "$shared"
+
+# Started with its standard descriptors closed, the program keeps them off its X connection:
+# the line about an untrusted holder goes to none, not into the connection.
+forget_clipboard_and_wait
+new_prefix closed
+install_copy "$prefix" "$hooked_holder"
+chmod o+w "$prefix/libexec/pigmora"
+start_and_copy bash -c 'exec "$0" 0<&- 1>&- 2>&-' "$prefix/bin/pigmora"
+standard_on_null() {
+  local fd
+  for fd in 0 1 2; do
+    [ "$(readlink "/proc/$app_pid/fd/$fd")" = /dev/null ] || return 1
+  done
+}
+check "started with descriptors 0-2 closed, the program puts /dev/null on them" standard_on_null
+xdotool key End
+ms=$(ms_until_ended "$app_pid" 10)
+check "  and ends within 5 s of End ($ms ms)" [ "$ms" -lt 5000 ]
+serves_others() { timeout 5 xdpyinfo >/dev/null 2>&1; }
+check "  and the X server still serves others" serves_others
+
 if as_root; then
   # Without /proc (a sandbox), the check reads nothing there and the holder runs.
-  forget_clipboard
+  forget_clipboard_and_wait
   new_prefix noproc
   install_copy "$prefix" "$hooked_holder"
   copy_then_end_saying unshare -m --propagation private \
@@ -167,7 +266,7 @@ if as_root; then
   # of /etc.
   for row in "a member listed|gpasswd -a nobody $(id -gn)" \
     "an account whose own group it is|sed -i s/^nobody:x:65534:65534:/nobody:x:65534:$(id -g):/ /etc/passwd"; do
-    forget_clipboard
+    forget_clipboard_and_wait
     new_prefix "group-${row%%|*}"
     install_copy "$prefix" "$hooked_holder"
     chmod g+w "$prefix/libexec/pigmora"
@@ -179,9 +278,113 @@ if as_root; then
       refused_saying "group $(id -gn) may write to $prefix/libexec/pigmora, and others are in it"
   done
 
+  # Groups as the accounts database has them, changed in a private copy of /etc by the row's
+  # setup (a function run there, with folder the holder's folder), and the program run there
+  # by root or by an account the setup made: what a group may write, anyone in it may, and
+  # no one else. Listed in their own group, the user is no one else; a group no one is in (as
+  # staff owns /usr/local, mode 2775) lets no one write; and another group of the same number
+  # (groupadd -o) lets its members in.
+  own_group_listing_the_user() {
+    useradd -l -M -U pigmora-user && gpasswd -a pigmora-user pigmora-user &&
+      chgrp pigmora-user "$folder" && chmod g+w "$folder"
+  }
+  group_of_no_one() {
+    groupadd pigmora-staff && chgrp pigmora-staff "$folder" && chmod 2775 "$folder"
+  }
+  group_of_another() { group_of_no_one && gpasswd -a nobody pigmora-staff; }
+  own_number_shared() {
+    groupadd -o -g "$(id -g)" pigmora-alias && gpasswd -a nobody pigmora-alias &&
+      chmod g+w "$folder"
+  }
+  export -f own_group_listing_the_user group_of_no_one group_of_another own_number_shared
+  for row in "own_group_listing_the_user|pigmora-user|kept|the user's own group, the user listed in it," \
+    "group_of_no_one|root|kept|a group no one is in, set-group-ID," \
+    "group_of_another|root|group pigmora-staff may write to FOLDER, and others are in it|a group listing the account nobody" \
+    "own_number_shared|root|group $(id -gn) may write to FOLDER, and others are in it|the user's group, whose number a group listing the account nobody shares,"; do
+    IFS='|' read -r setup user outcome what <<<"$row"
+    forget_clipboard_and_wait
+    new_prefix "etc-$setup"
+    install_copy "$prefix" "$hooked_holder"
+    cp -a /etc "$prefix/etc"
+    copy_then_end_saying unshare -m --propagation private bash -c \
+      'mount --bind "$0/etc" /etc && folder=$0/libexec/pigmora "$1" >/dev/null &&
+       exec setpriv --reuid="$2" --regid="$2" --init-groups \
+         env -u XDG_RUNTIME_DIR HOME="$0" "$0/bin/pigmora"' "$prefix" "$setup" "$user"
+    if [ "$outcome" = kept ]; then
+      check "a holder in a folder that $what may write to keeps the code" kept
+    else
+      check "a holder in a folder that $what may write to is refused" \
+        refused_saying "${outcome//FOLDER/$prefix/libexec/pigmora}"
+    fi
+  done
+
+  # The owning group's ACL entry gives only what the mask lets through, as a named one does: a
+  # folder whose group others are in (nobody's own) with rwx masked to r-x lets them write
+  # nothing.
+  crowd=$(id -gn nobody)
+  for mask in r-x rwx; do
+    forget_clipboard_and_wait
+    new_prefix "group-acl-$mask"
+    install_copy "$prefix" "$hooked_holder"
+    chgrp "$crowd" "$prefix/libexec/pigmora"
+    setfacl -m "g::rwx,m::$mask" "$prefix/libexec/pigmora"
+    copy_then_end_saying "$prefix/bin/pigmora"
+    if [ "$mask" = r-x ]; then
+      check "a holder in a folder whose group, with others in it, has rwx masked to r-x keeps the code" kept
+    else
+      check "  one whose mask lets that group write is refused" \
+        refused_saying "group $crowd may write to $prefix/libexec/pigmora, and others are in it"
+    fi
+  done
+
+  # A link on the way in a folder anyone may add to (sticky): another user's link there they
+  # may point elsewhere at any time, and it is refused; the user's own is followed.
+  for owner in "$(id -un)" nobody; do
+    forget_clipboard_and_wait
+    new_prefix "link-of-$owner"
+    install_copy "$prefix"
+    mkdir "$prefix/real"
+    cp "$hooked_holder" "$prefix/real/pigmora-clipboard"
+    chmod 1777 "$prefix/libexec/pigmora"
+    ln -s ../../real/pigmora-clipboard "$prefix/libexec/pigmora/pigmora-clipboard"
+    chown -h "$owner" "$prefix/libexec/pigmora/pigmora-clipboard"
+    copy_then_end_saying "$prefix/bin/pigmora"
+    if [ "$owner" = nobody ]; then
+      check "  one of another user's there is refused" \
+        refused_saying "$prefix/libexec/pigmora/pigmora-clipboard belongs to nobody"
+    else
+      check "a holder reached through the user's own link in a sticky folder keeps the code" kept
+    fi
+  done
+
+  # On a file system mounted noexec (here in a private mount namespace), the holder cannot
+  # start, and the program says so.
+  if unshare -m --propagation private true 2>/dev/null; then
+    forget_clipboard_and_wait
+    new_prefix noexec
+    install_copy "$prefix"
+    copy_then_end_saying unshare -m --propagation private bash -c \
+      'mount -t tmpfs -o noexec,mode=755 none "$0" && cp "$1" "$0/pigmora-clipboard" && exec "$2"' \
+      "$prefix/libexec/pigmora" "$hooked_holder" "$prefix/bin/pigmora"
+    check "a holder on a noexec mount says in one line that it could not start" \
+      could_not_start_saying "Permission denied"
+  else
+    echo "        no private mount namespace here: the check of a noexec mount is skipped"
+  fi
+
+  # Root may install the holder for running only (mode 0711): another user may run it, not
+  # read it.
+  forget_clipboard_and_wait
+  new_prefix run-only
+  install_copy "$prefix" "$hooked_holder"
+  chmod 0711 "$prefix/libexec/pigmora/pigmora-clipboard"
+  copy_then_end_saying env -u XDG_RUNTIME_DIR HOME="$prefix" \
+    setpriv --reuid=nobody --regid="$(id -gn nobody)" --clear-groups "$prefix/bin/pigmora"
+  check "run by another user, a holder root installed with mode 0711 keeps the code" kept
+
   # A sticky folder keeps others from renaming or removing the user's files in it whoever
   # owns it: an unprivileged user's own one, too.
-  forget_clipboard
+  forget_clipboard_and_wait
   new_prefix sticky
   chown nobody "$prefix"
   chmod 1777 "$prefix"
@@ -194,16 +397,23 @@ if as_root; then
 else
   echo "        not root: the checks of /proc, of groups and of another user's sticky folder are skipped"
 fi
-forget_clipboard
+forget_clipboard_and_wait
 rm -rf "$trust" "$said_file"
 
+# Starts a stand-in clipboard manager, its output kept (it says "asked" when it is asked to
+# save the clipboard); sets manager_pid.
+manager_said=$(mktemp)
 start_manager() { # silent, saving or forgetful
-  start_helper "$manager_stub" "$1"
-  manager_pid=$helper_pid
+  "$manager_stub" "$1" >"$manager_said" 2>/dev/null &
+  manager_pid=$!
+  desktop_pids+=("$manager_pid")
+  within 5 test -s "$manager_said"
 }
+times_asked() { grep -cx asked "$manager_said"; }
+asked_since() { [ "$(times_asked)" -gt "$1" ]; } # times asked before
 
 # A clipboard manager that never answers costs at most about a second, and loses nothing.
-forget_clipboard
+forget_clipboard_and_wait
 start_manager silent
 copy_then_end "$pigmora"
 echo "        End to process gone beside a silent clipboard manager: $ms ms"
@@ -229,23 +439,30 @@ check "  with text selected in a field the program ends within 1.5 s too" select
 bare=$(mktemp -d)
 install_copy "$bare"
 start_and_copy "$bare/bin/pigmora"
-start=$(date +%s%N)
+asked=$(times_asked)
 xdotool key End
-sleep 0.3
 waiting=no
-alive "$app_pid" && waiting=yes
+within 10 asked_since "$asked" && alive "$app_pid" && waiting=yes
+# The first signal is taken once the program no longer catches it: its handler is reset as it
+# runs. A second one sent before that would merge with the first.
+catches_term() { # pid
+  local caught
+  caught=$(awk '/^SigCgt:/ { print $2 }' "/proc/$1/status" 2>/dev/null)
+  [ -n "$caught" ] && (((16#$caught >> 14) & 1))
+}
 kill -TERM "$app_pid"
-sleep 0.1
+within 10 not catches_term "$app_pid"
+start=$(date +%s%N)
 kill -TERM "$app_pid"
 ms_until_ended "$app_pid" 10 >/dev/null
 ms=$((($(date +%s%N) - start) / 1000000))
-echo "        End, SIGTERM at +0.3 s and +0.4 s, to process gone without a holder: $ms ms"
+echo "        End, the manager asked, SIGTERM taken, SIGTERM again: to process gone in $ms ms"
 waited_then_quick() { [ "$waiting" = yes ] && [ "$ms" -lt 1000 ]; }
 check "  a second SIGTERM while the end waits for the manager ends the program at once" \
   waited_then_quick
 rm -rf "$bare"
 kill "$manager_pid"
-forget_clipboard
+forget_clipboard_and_wait
 
 # Beside a manager that answers, the program ends at once and the code stays pasteable: a
 # manager that saves it takes it over, as it does for every program; one that says it saved
@@ -260,7 +477,7 @@ for row in "saving:0:the manager serves the code" \
   check "  $what, pasted 2 s later" [ "$(clipboard)" = "#FFFFFF" ]
   check "  with $holders_left holder running" [ "$(holders)" -eq "$holders_left" ]
   kill "$manager_pid"
-  forget_clipboard
+  forget_clipboard_and_wait
 done
 
 # The window manager's close request ends the program also while a tooltip shows.
@@ -283,4 +500,5 @@ for place in "100 52:the hue slider" "300 52:the hue field" "320 210:the Copy bu
 done
 check "  and the code is kept" [ "$(clipboard)" = "#FFFFFF" ]
 
+rm -f "$manager_said"
 finish

@@ -201,6 +201,18 @@ forget_clipboard() {
   wait "$pid" 2>/dev/null
 }
 
+# As forget_clipboard, but waiting for what happens rather than for a fixed time: the other
+# program is seen to have the clipboard before it ends, and the holders it ended are gone.
+forget_clipboard_and_wait() {
+  local pid
+  echo forgotten | xclip -quiet -selection clipboard >/dev/null 2>&1 &
+  pid=$!
+  within 10 sh -c '[ "$(timeout 2 xclip -o -selection clipboard 2>/dev/null)" = forgotten ]'
+  kill "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+  within 10 holders_are 0
+}
+
 # Starts a stand-in program of the checks that prints one line once it is ready (what the
 # checks need to know of it, or just "ready"); sets helper_pid and helper_said.
 start_helper() { # command...
