@@ -148,6 +148,12 @@ within 3 not running slurp
 # comes, and the window then trails the pointer by what it moved before: the first motion is
 # one pixel, as a hand's first one is, and the window must land within 4 px of 200,150 away.
 # The path keeps the window whole on the output, so nothing clamps it.
+# After the portal's picker has ended, the next press is now and then lost before it
+# reaches any X window (xev on both windows sees the pointer come and go, and no press;
+# under study): a click on the bare background takes that place first.
+pointer move 5 5
+sleep 0.1
+pointer click
 xdotool key shift+s
 sample=$(timeout 5 xdotool search --sync --onlyvisible --name '^Pigmora\. Sample$' | head -n 1)
 client_geometry "$sample"
