@@ -163,21 +163,34 @@ moved_by() { # dx dy, within 4 px
   client_geometry "$sample" &&
     (($(abs $((win_x - x0 - $1))) <= 4 && $(abs $((win_y - y0 - $2))) <= 4))
 }
-at_x=$((x0 + 60)) at_y=$((y0 + 110)) # on the 14pt line
-pointer move $at_x $at_y
-sleep 0.2
-pointer press
-sleep 0.1
-pointer move $((at_x + 1)) $((at_y + 1))
-sleep 0.3
-for step in 1 2 3 4 5 6 7 8 9 10; do
-  pointer move $((at_x + 20 * step)) $((at_y + 15 * step))
-  sleep 0.05
-done
-sleep 0.2
-pointer release
+drag_sample() {
+  at_x=$((x0 + 60)) at_y=$((y0 + 110)) # on the 14pt line
+  pointer move $at_x $at_y
+  sleep 0.2
+  pointer press
+  sleep 0.1
+  pointer move $((at_x + 1)) $((at_y + 1))
+  sleep 0.3
+  for step in 1 2 3 4 5 6 7 8 9 10; do
+    pointer move $((at_x + 20 * step)) $((at_y + 15 * step))
+    sleep 0.05
+  done
+  sleep 0.2
+  pointer release
+}
+# A press that sway loses before any X window has it leaves the window where it was: the
+# gesture is then made once more, up to three times in all.
+drag_until_moved() {
+  local try
+  for try in 1 2 3; do
+    drag_sample
+    within 2 moved_by 200 150 && return 0
+    moved_by 0 0 || return 1
+  done
+  return 1
+}
 check "[drag] the sample window, pressed on its text, follows the pointer 200,150 away" \
-  within 2 moved_by 200 150
+  drag_until_moved
 # The press gave the sample window the keyboard. sway keeps no window above others, so the
 # main window's timer asks nothing of it: over two ticks the main window never turns urgent.
 main_urgent() { swaymsg '[urgent=latest title="^Pigmora\.$"] nop' >/dev/null 2>&1; }
