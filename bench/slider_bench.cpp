@@ -1,7 +1,9 @@
 // One slider step's whole cycle in the main window: the key event, the echo through the
-// spin arrows and fields, applyRows, and the repainted preview.
+// spin arrows and fields, applyRows, the repainted preview and the sample window following
+// the colour, as the program has it.
 #include "ui/controls/preview_panel.h"
 #include "ui/main_window.h"
+#include "ui/sample_window.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -13,6 +15,8 @@ namespace {
 
 void BM_SliderStepToRepaintedPreview(benchmark::State &state) {
   MainWindow window;
+  SampleWindow sample(window);
+  window.setSampleWindow(&sample);
   auto *slider = window.findChild<QSlider *>(QStringLiteral("rowSlider%1").arg(state.range(0)));
   auto *preview = window.findChild<PreviewPanel *>(QStringLiteral("preview"));
   slider->setFocus();

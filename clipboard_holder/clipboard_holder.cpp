@@ -59,6 +59,7 @@ constexpr auto kTakeUpPoll = std::chrono::milliseconds(50);
 using pigmora::xcb::Intern;
 using pigmora::xcb::Reply;
 using pigmora::xcb::SelectionOwner;
+using pigmora::xcb::ServerTime;
 
 // The whole of standard input, or nothing when it is larger than kMaxText or does not end
 // in time. Reading stops at the bound, so that a writer never waits on a full pipe.
@@ -147,19 +148,6 @@ struct Atoms {
   xcb_atom_t clipboard, targets, timestamp, utf8, text, plain, plainUtf8, manager, saveTargets,
       saved;
 };
-
-// A server timestamp for taking the selection, read off a property change of our own.
-xcb_timestamp_t ServerTime(xcb_connection_t *c, xcb_window_t window) {
-  xcb_change_property(c, XCB_PROP_MODE_APPEND, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 0,
-                      nullptr);
-  xcb_flush(c);
-  while (xcb_generic_event_t *event = xcb_wait_for_event(c)) {
-    Reply<xcb_generic_event_t> owned(event);
-    if ((event->response_type & 0x7F) == XCB_PROPERTY_NOTIFY)
-      return reinterpret_cast<xcb_property_notify_event_t *>(event)->time;
-  }
-  return XCB_CURRENT_TIME;
-}
 
 // Takes the clipboard, with the server grabbed so that nobody can copy between the look at
 // the owner and the claim. With an expected owner (XCB_WINDOW_NONE: nobody), only while it

@@ -87,6 +87,21 @@ bool EqualsIgnoringCase(std::string_view text, std::string_view lower) {
                     [](char a, char b) { return ToLower(a) == b; });
 }
 
+// A word of CSS and what it stands for.
+template <typename T> struct Keyword {
+  std::string_view name; // ASCII lower case
+  T value;
+};
+
+// The entry of the table whose name the text is, in any case; null for none.
+template <typename T, std::size_t N>
+const Keyword<T> *KeywordNamed(const std::array<Keyword<T>, N> &table, std::string_view text) {
+  for (const Keyword<T> &keyword : table)
+    if (EqualsIgnoringCase(text, keyword.name))
+      return &keyword;
+  return nullptr;
+}
+
 int HexValue(char c) {
   if (IsDigit(c))
     return c - '0';
@@ -305,23 +320,13 @@ constexpr unsigned kAngle = 4;
 constexpr unsigned kNone = 8;
 constexpr unsigned kNumeric = kNumber | kPercentage;
 
-struct AngleUnit {
-  std::string_view name;
-  double perTurn;
-};
-constexpr std::array<AngleUnit, 4> kAngleUnits = {{
+// Each angle unit with its count to a turn.
+constexpr std::array<Keyword<double>, 4> kAngleUnits = {{
     {"deg", 360.0},
     {"grad", 400.0},
     {"rad", 2.0 * std::numbers::pi},
     {"turn", 1.0},
 }};
-
-const AngleUnit *AngleUnitNamed(std::string_view unit) {
-  for (const AngleUnit &u : kAngleUnits)
-    if (EqualsIgnoringCase(unit, u.name))
-      return &u;
-  return nullptr;
-}
 
 unsigned KindOf(const Token &t) {
   switch (t.kind) {
@@ -330,7 +335,7 @@ unsigned KindOf(const Token &t) {
   case TokenKind::kPercentage:
     return kPercentage;
   case TokenKind::kDimension:
-    return AngleUnitNamed(t.text) != nullptr ? kAngle : 0U;
+    return KeywordNamed(kAngleUnits, t.text) != nullptr ? kAngle : 0U;
   case TokenKind::kIdent:
     return EqualsIgnoringCase(t.text, "none") ? kNone : 0U;
   default:
@@ -353,10 +358,11 @@ double Component(const Token &t, double reference) {
 double Hue(const Token &t) {
   if (t.kind == TokenKind::kIdent)
     return 0.0;
-  const AngleUnit *unit = t.kind == TokenKind::kDimension ? AngleUnitNamed(t.text) : nullptr;
-  double degrees = unit == nullptr || unit->perTurn == kFullTurn
+  const Keyword<double> *unit =
+      t.kind == TokenKind::kDimension ? KeywordNamed(kAngleUnits, t.text) : nullptr;
+  double degrees = unit == nullptr || unit->value == kFullTurn
                        ? std::fmod(t.value, kFullTurn)
-                       : std::fmod(t.value, unit->perTurn) * (kFullTurn / unit->perTurn);
+                       : std::fmod(t.value, unit->value) * (kFullTurn / unit->value);
   if (degrees < 0.0)
     degrees += kFullTurn;
   return degrees < kFullTurn ? degrees : 0.0;
@@ -398,11 +404,7 @@ Vec3 FromPolar(double lightness, double chroma, double hueDegrees) {
 
 enum class Function { kRgb, kHsl, kHwb, kLab, kLch, kOklab, kOklch, kColor };
 
-struct FunctionName {
-  std::string_view name;
-  Function function;
-};
-constexpr std::array<FunctionName, 10> kFunctions = {{
+constexpr std::array<Keyword<Function>, 10> kFunctions = {{
     {"rgb", Function::kRgb},
     {"rgba", Function::kRgb},
     {"hsl", Function::kHsl},
@@ -417,11 +419,7 @@ constexpr std::array<FunctionName, 10> kFunctions = {{
 
 enum class RgbSpace { kSrgb, kSrgbLinear, kDisplayP3 };
 
-struct RgbSpaceName {
-  std::string_view name;
-  RgbSpace space;
-};
-constexpr std::array<RgbSpaceName, 3> kRgbSpaces = {{
+constexpr std::array<Keyword<RgbSpace>, 3> kRgbSpaces = {{
     {"srgb", RgbSpace::kSrgb},
     {"srgb-linear", RgbSpace::kSrgbLinear},
     {"display-p3", RgbSpace::kDisplayP3},
@@ -496,12 +494,10 @@ std::optional<Triple> ReadFunction(Function function, std::string_view arguments
   if (function == Function::kColor) {
     if (list.empty() || list[0].kind != TokenKind::kIdent)
       return std::nullopt;
-    const auto named = std::find_if(kRgbSpaces.begin(), kRgbSpaces.end(), [&](const auto &s) {
-      return EqualsIgnoringCase(list[0].text, s.name);
-    });
-    if (named == kRgbSpaces.end())
+    const Keyword<RgbSpace> *named = KeywordNamed(kRgbSpaces, list[0].text);
+    if (!named)
       return std::nullopt;
-    space = named->space;
+    space = named->value;
     list = list.subspan(1);
   }
 
@@ -569,12 +565,10 @@ std::optional<Triple> ReadCssColour(std::string_view text) {
   if (text.back() != ')')
     return std::nullopt;
   const std::string_view name = text.substr(0, open);
-  const auto function = std::find_if(kFunctions.begin(), kFunctions.end(), [&](const auto &f) {
-    return EqualsIgnoringCase(name, f.name);
-  });
-  if (function == kFunctions.end())
+  const Keyword<Function> *function = KeywordNamed(kFunctions, name);
+  if (!function)
     return std::nullopt;
-  return ReadFunction(function->function, text.substr(open + 1, text.size() - open - 2));
+  return ReadFunction(function->value, text.substr(open + 1, text.size() - open - 2));
 }
 
 } // namespace pigmora

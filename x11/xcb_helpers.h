@@ -74,4 +74,19 @@ inline void NotifySelection(xcb_connection_t *c, const xcb_selection_request_eve
   xcb_flush(c);
 }
 
+// The server's time now, read off an empty change to a property of window, which must
+// select property changes. Events that come before that one are dropped: for a connection
+// that is not yet serving anyone.
+inline xcb_timestamp_t ServerTime(xcb_connection_t *c, xcb_window_t window) {
+  xcb_change_property(c, XCB_PROP_MODE_APPEND, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 0,
+                      nullptr);
+  xcb_flush(c);
+  while (xcb_generic_event_t *event = xcb_wait_for_event(c)) {
+    Reply<xcb_generic_event_t> owned(event);
+    if ((event->response_type & 0x7F) == XCB_PROPERTY_NOTIFY)
+      return reinterpret_cast<xcb_property_notify_event_t *>(event)->time;
+  }
+  return XCB_CURRENT_TIME;
+}
+
 } // namespace pigmora::xcb

@@ -82,15 +82,7 @@ std::string FetchClipboard(xcb_atom_t clipboard, xcb_atom_t target, xcb_atom_t p
 xcb_timestamp_t ServerTime() {
   const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
   xcb_change_window_attributes(c, window, XCB_CW_EVENT_MASK, &mask);
-  xcb_change_property(c, XCB_PROP_MODE_APPEND, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 0,
-                      nullptr);
-  xcb_flush(c);
-  while (xcb_generic_event_t *event = xcb_wait_for_event(c)) {
-    Reply<xcb_generic_event_t> owned(event);
-    if ((event->response_type & 0x7F) == XCB_PROPERTY_NOTIFY)
-      return reinterpret_cast<xcb_property_notify_event_t *>(event)->time;
-  }
-  return XCB_CURRENT_TIME;
+  return pigmora::xcb::ServerTime(c, window);
 }
 
 } // namespace

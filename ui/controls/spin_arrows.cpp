@@ -116,8 +116,6 @@ void SpinArrows::turnWheel(QWheelEvent *event) {
   }
 }
 
-void SpinArrows::wheelEvent(QWheelEvent *event) { turnWheel(event); }
-
 bool SpinArrows::eventFilter(QObject *watched, QEvent *event) {
   if (watched == field_ && event->type() == QEvent::KeyPress) {
     const auto *key = static_cast<QKeyEvent *>(event);

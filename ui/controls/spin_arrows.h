@@ -43,7 +43,6 @@ signals:
 protected:
   bool eventFilter(QObject *watched, QEvent *event) override;
   void resizeEvent(QResizeEvent *event) override;
-  void wheelEvent(QWheelEvent *event) override;
 
 private:
   void arrowPressed(QToolButton *arrow, int delta);

@@ -33,23 +33,29 @@ Magnifier::Magnifier()
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFont(gothicFont(kCodePixels, true));
   pixels_.fill(Qt::transparent);
-  fitCells(1.0, true);
+  const QFontMetrics help(helpFont_);
+  helpSize_ = QSize(help.horizontalAdvance(help_), help.height());
+  fitCells(cellFor(1.0), true);
 }
 
-void Magnifier::fitCells(qreal devicePixelRatio, bool withHelp) {
-  const int cell = std::max(kMinimumZoom, int(std::ceil(kMinimumZoom / devicePixelRatio)));
+int Magnifier::cellFor(qreal devicePixelRatio) {
+  return std::max(kMinimumZoom, int(std::ceil(kMinimumZoom / devicePixelRatio)));
+}
+
+QSize Magnifier::sizeFor(int cell, bool withHelp) const {
+  const int side = kSpan * cell + 2 * kBorder;
+  if (!withHelp)
+    return {side, side + fontMetrics().height() + kTextMargin};
+  return {std::max(side, helpSize_.width() + 2 * kTextMargin),
+          side + fontMetrics().height() + helpSize_.height() + 2 * kTextMargin};
+}
+
+void Magnifier::fitCells(int cell, bool withHelp) {
   if (cell == cell_ && withHelp == withHelp_)
     return;
   cell_ = cell;
   withHelp_ = withHelp;
-  const int side = kSpan * cell_ + 2 * kBorder;
-  if (!withHelp) {
-    setFixedSize(side, side + fontMetrics().height() + kTextMargin);
-    return;
-  }
-  const QFontMetrics help(helpFont_);
-  const int width = std::max(side, help.horizontalAdvance(help_) + 2 * kTextMargin);
-  setFixedSize(width, side + fontMetrics().height() + help.height() + 2 * kTextMargin);
+  setFixedSize(sizeFor(cell, withHelp));
 }
 
 void Magnifier::showPixels(const QImage &pixels) {
@@ -59,16 +65,21 @@ void Magnifier::showPixels(const QImage &pixels) {
 
 std::optional<QPoint> Magnifier::placeFor(QPoint hotspot, const QScreen *screen) {
   const qreal ratio = screen->devicePixelRatio();
+  const int cell = cellFor(ratio);
   const QRect area = screen->geometry();
   // The shown pixels in logical pixels, with one to spare each side for the rounding.
   const int reach = int(std::ceil((kSpan / 2 + 1) / ratio)) + 1;
   const QRect shown(hotspot - QPoint(reach, reach), hotspot + QPoint(reach, reach));
+  // Sized only once the place is found: each size tried is no resize of the window.
   for (const bool withHelp : {true, false}) {
-    fitCells(ratio, withHelp);
-    if (const std::optional<QPoint> place = clearPlace(hotspot, area, shown))
+    if (const std::optional<QPoint> place =
+            clearPlace(hotspot, area, shown, sizeFor(cell, withHelp))) {
+      fitCells(cell, withHelp);
       return place;
+    }
   }
   // A screen too small for any place beside the pixels.
+  fitCells(cell, false);
   std::optional<QPoint> best;
   qint64 bestCovered = 0;
   const QPoint corners[] = {area.topLeft(), area.topRight() - QPoint(width() - 1, 0),
@@ -89,12 +100,13 @@ std::optional<QPoint> Magnifier::placeFor(QPoint hotspot, const QScreen *screen)
 }
 
 std::optional<QPoint> Magnifier::clearPlace(QPoint hotspot, const QRect &area,
-                                            const QRect &shown) const {
-  const int right = hotspot.x() + kGap, left = hotspot.x() - kGap - width();
-  const int below = hotspot.y() + kGap, above = hotspot.y() - kGap - height();
-  const int beside = hotspot.x() - width() / 2, level = hotspot.y() - height() / 2;
-  const bool rightFits = right + width() <= area.x() + area.width();
-  const bool belowFits = below + height() <= area.y() + area.height();
+                                            const QRect &shown, QSize size) {
+  const int width = size.width(), height = size.height();
+  const int right = hotspot.x() + kGap, left = hotspot.x() - kGap - width;
+  const int below = hotspot.y() + kGap, above = hotspot.y() - kGap - height;
+  const int beside = hotspot.x() - width / 2, level = hotspot.y() - height / 2;
+  const bool rightFits = right + width <= area.x() + area.width();
+  const bool belowFits = below + height <= area.y() + area.height();
   // Below and to the right of the pointer, or across it where that would leave the screen;
   // then level with it on either side, then straight above or below it.
   const QPoint places[] = {
@@ -106,10 +118,10 @@ std::optional<QPoint> Magnifier::clearPlace(QPoint hotspot, const QRect &area,
   };
   for (const QPoint place : places) {
     const QPoint kept(std::clamp(place.x(), area.left(),
-                                 std::max(area.left(), area.x() + area.width() - width())),
+                                 std::max(area.left(), area.x() + area.width() - width)),
                       std::clamp(place.y(), area.top(),
-                                 std::max(area.top(), area.y() + area.height() - height())));
-    if (!QRect(kept, size()).intersects(shown))
+                                 std::max(area.top(), area.y() + area.height() - height)));
+    if (!QRect(kept, size).intersects(shown))
       return kept;
   }
   return std::nullopt;

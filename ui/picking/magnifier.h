@@ -35,10 +35,14 @@ protected:
   void paintEvent(QPaintEvent *event) override;
 
 private:
-  void fitCells(qreal devicePixelRatio, bool withHelp);
-  // The first of the places beside the hotspot that, kept on the screen, covers none of
-  // the shown pixels.
-  std::optional<QPoint> clearPlace(QPoint hotspot, const QRect &area, const QRect &shown) const;
+  // Logical pixels per shown device pixel on a screen of that ratio.
+  static int cellFor(qreal devicePixelRatio);
+  QSize sizeFor(int cell, bool withHelp) const;
+  void fitCells(int cell, bool withHelp);
+  // The first of the places beside the hotspot that, kept on the screen, leaves a window of
+  // that size clear of the shown pixels.
+  static std::optional<QPoint> clearPlace(QPoint hotspot, const QRect &area, const QRect &shown,
+                                          QSize size);
 
   int cell_ = 0; // logical pixels per shown device pixel
   bool withHelp_ = true;
@@ -46,4 +50,5 @@ private:
   // How to use the picker, under the code; made once, not at every repaint.
   QString help_;
   QFont helpFont_;
+  QSize helpSize_; // the help line's text, measured once
 };
