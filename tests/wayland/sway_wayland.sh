@@ -146,16 +146,25 @@ within 3 not running slurp
 # Dragging the sample window by a sample line: sway moves X11 windows only itself, so the
 # window asks it to. sway takes the move over from where the pointer is when the request
 # comes, and the window then trails the pointer by what it moved before: the first motion is
-# one pixel, as a hand's first one is, and the window must land within 4 px of 200,150 away.
-# The path keeps the window whole on the output, so nothing clamps it.
-# After the portal's picker has ended, the next press is now and then lost before it
-# reaches any X window (xev on both windows sees the pointer come and go, and no press;
-# under study): a click on the bare background takes that place first.
+# one pixel, as a hand's first one is, and the rest waits for the request itself, read off
+# the root window, where the window sends it. The window must land within 4 px of 200,150
+# away; the path keeps it whole on the output, so nothing clamps it.
+# After the portal's picker has ended, the first press is now and then dropped by the
+# compositor: no X client sees it (xev on both windows sees the pointer come and go, and no
+# press), so no window can act on it. A click on the bare background takes that place first,
+# and a gesture that asked for no move is made once more.
 pointer move 5 5
 sleep 0.1
 pointer click
 xdotool key shift+s
 sample=$(timeout 5 xdotool search --sync --onlyvisible --name '^Pigmora\. Sample$' | head -n 1)
+# sway places the window itself, a moment after it shows: its place is read once it stays.
+placed_at() { client_geometry "$sample" && echo "$win_x $win_y $win_w $win_h"; }
+settled() {
+  local before
+  before=$(placed_at) && sleep 0.3 && [ "$(placed_at)" = "$before" ]
+}
+within 5 settled
 client_geometry "$sample"
 x0=$win_x y0=$win_y
 abs() { echo $(($1 < 0 ? -$1 : $1)); }
@@ -163,14 +172,25 @@ moved_by() { # dx dy, within 4 px
   client_geometry "$sample" &&
     (($(abs $((win_x - x0 - $1))) <= 4 && $(abs $((win_y - y0 - $2))) <= 4))
 }
+stdbuf -oL xev -root -event substructure >/tmp/root.events 2>/dev/null &
+desktop_pids+=($!)
+moves_asked() { grep -c _NET_WM_MOVERESIZE /tmp/root.events; }
+more_moves_asked() { [ "$(moves_asked)" -gt "$1" ]; }
+# One press, motion and release; false when no move was asked for while the button was down.
 drag_sample() {
-  at_x=$((x0 + 60)) at_y=$((y0 + 110)) # on the 14pt line
+  local at_x=$((x0 + 60)) at_y=$((y0 + 110)) asked step # on the 14pt line
+  asked=$(moves_asked)
   pointer move $at_x $at_y
   sleep 0.2
   pointer press
   sleep 0.1
   pointer move $((at_x + 1)) $((at_y + 1))
-  sleep 0.3
+  if ! within 5 more_moves_asked "$asked"; then
+    pointer release
+    return 1
+  fi
+  # sway reads the request and the pointer from two sockets: the next motion comes after.
+  sleep 0.2
   for step in 1 2 3 4 5 6 7 8 9 10; do
     pointer move $((at_x + 20 * step)) $((at_y + 15 * step))
     sleep 0.05
@@ -178,13 +198,19 @@ drag_sample() {
   sleep 0.2
   pointer release
 }
-# A press that sway loses before any X window has it leaves the window where it was: the
-# gesture is then made once more, up to three times in all.
+# A press that sway loses before any X window has it asks for no move and leaves the window
+# where it was: the gesture is then made once more, up to three times in all.
 drag_until_moved() {
   local try
   for try in 1 2 3; do
-    drag_sample
-    within 2 moved_by 200 150 && return 0
+    if drag_sample; then
+      within 2 moved_by 200 150 && return 0
+      client_geometry "$sample"
+      echo "the sample window moved by $((win_x - x0)),$((win_y - y0))" >&2
+      return 1
+    fi
+    client_geometry "$sample"
+    echo "try $try: no move was asked for; the window is at $win_x,$win_y" >&2
     moved_by 0 0 || return 1
   done
   return 1

@@ -15,7 +15,7 @@
 bus_conf=$(readlink -f "$(dirname "${BASH_SOURCE[0]}")/../support/private_bus.conf")
 wayland_needs=(sway Xwayland pipewire grim slurp wl-paste xdotool dbus-daemon dbus-send
                unshare /usr/libexec/xdg-desktop-portal /usr/libexec/xdg-desktop-portal-wlr
-               /usr/libexec/xdg-desktop-portal-gtk wtype xkbcomp xwininfo swaymsg)
+               /usr/libexec/xdg-desktop-portal-gtk wtype xkbcomp xwininfo swaymsg xev stdbuf)
 
 # Runs the calling script again, whole, in the namespaces; returns once it runs there.
 enter_private_world() { # "$0" "$@"
