@@ -32,8 +32,16 @@
 #include <memory>
 #include <thread>
 
+using testing_support::Activate;
+using testing_support::ClipboardText;
+using testing_support::Code;
 using testing_support::ControlsOf;
 using testing_support::Focused;
+using testing_support::Press;
+using testing_support::RowTexts;
+using testing_support::SelectTab;
+using testing_support::TypeInto;
+using testing_support::WhenModal;
 
 namespace {
 
@@ -44,13 +52,16 @@ constexpr int kHsv = 0, kRgb = 1, kHsl = 2, kYcc = 4;
 class CommandsTest : public WindowsFixture {
   Q_OBJECT
 
-  void focusOn(const QString &place) {
+  // Puts the keyboard in a field (typing 12 there), on a button or on the tab bar; false,
+  // with what was seen logged, when the field would not take it.
+  [[nodiscard]] bool focusOn(const QString &place) {
     if (place == "field")
-      typeInto(ControlsOf(*window).rowFields[1], "12");
-    else if (place == "button")
+      return TypeInto(ControlsOf(*window).rowFields[1], "12");
+    if (place == "button")
       ControlsOf(*window).sampleButton->setFocus(Qt::TabFocusReason);
     else
       ControlsOf(*window).modelTabs->tabBar()->setFocus(Qt::TabFocusReason);
+    return true;
   }
 
   // Presses a command's key from a place in the main window and answers what it opens.
@@ -59,7 +70,7 @@ class CommandsTest : public WindowsFixture {
     QString seen;
     const bool pick = key == Qt::Key_P && mods == Qt::ControlModifier;
     if (key == Qt::Key_F1 || (key == Qt::Key_W && mods == Qt::ShiftModifier) || pick) {
-      whenModal([&seen](QWidget *modal) {
+      WhenModal(window.get(), [&seen](QWidget *modal) {
         if (auto *box = qobject_cast<QMessageBox *>(modal)) {
           seen = box->windowTitle() + QLatin1Char(' ') + box->text();
           box->button(QMessageBox::Ok)->click();
@@ -69,7 +80,7 @@ class CommandsTest : public WindowsFixture {
         }
       });
     }
-    press(key, mods); // returns once the modal window is answered
+    Press(key, mods); // returns once the modal window is answered
     // Offscreen there is no screen to read: the pick's error box comes up after the key.
     if (pick)
       (void)QTest::qWaitFor([&seen] { return !seen.isEmpty(); }); // checked by the caller
@@ -77,7 +88,7 @@ class CommandsTest : public WindowsFixture {
   }
 
 private slots:
-  void init() { start(); }
+  void init() { QVERIFY(start()); }
   void cleanup() { finish(); }
 
   void contextMenuHoldsItsEntriesInOrder() {
@@ -92,9 +103,10 @@ private slots:
   }
 
   // Opens the menu with a right click, its CSS forms with F, and chooses the item at row
-  // (none for -1). shown gets the texts the submenu showed.
-  void chooseCssForm(int row, QStringList &shown) {
-    whenModal([this, row, &shown](QWidget *menu) {
+  // (none for -1). shown gets the texts the submenu showed; false, with what was seen
+  // logged, when the menus showed nothing or stayed open.
+  [[nodiscard]] bool chooseCssForm(int row, QStringList &shown) {
+    WhenModal(window.get(), [this, row, &shown](QWidget *menu) {
       QTest::keyClick(menu, Qt::Key_F);
       QTRY_VERIFY(QApplication::activePopupWidget() != menu);
       QWidget *forms = QApplication::activePopupWidget();
@@ -112,8 +124,16 @@ private slots:
     });
     QTest::mouseClick(window->windowHandle(), Qt::RightButton, {},
                       ControlsOf(*window).preview->geometry().center());
-    QTRY_VERIFY(!shown.isEmpty());
-    QTRY_VERIFY(!QApplication::activePopupWidget());
+    if (!QTest::qWaitFor([&shown] { return !shown.isEmpty(); }) ||
+        !QTest::qWaitFor([] { return !QApplication::activePopupWidget(); })) {
+      qWarning("the CSS forms showed '%s' and the pop-up open is %s",
+               qPrintable(shown.join(QStringLiteral("', '"))),
+               QApplication::activePopupWidget()
+                   ? QApplication::activePopupWidget()->metaObject()->className()
+                   : "none");
+      return false;
+    }
+    return true;
   }
 
   void cssFormsShowTheColour_data() {
@@ -136,9 +156,9 @@ private slots:
     const QColor c(colour);
     window->setColour(c.red(), c.green(), c.blue());
     QStringList shown;
-    chooseCssForm(-1, shown);
+    QVERIFY(chooseCssForm(-1, shown));
     QCOMPARE(shown, forms);
-    QCOMPARE(clipboard(), QStringLiteral("before"));
+    QCOMPARE(ClipboardText(), QStringLiteral("before"));
   }
 
   // The name shows the exact match plainly, with gray before grey.
@@ -163,7 +183,7 @@ private slots:
     const QColor c(colour);
     window->setColour(c.red(), c.green(), c.blue());
     QStringList shown;
-    chooseCssForm(-1, shown);
+    QVERIFY(chooseCssForm(-1, shown));
     QCOMPARE(shown.value(4), name);
   }
 
@@ -182,9 +202,9 @@ private slots:
     QFETCH(QString, copied);
     window->setColour(255, 136, 0);
     QStringList shown;
-    chooseCssForm(row, shown);
-    QCOMPARE(clipboard(), copied);
-    QCOMPARE(code(), QStringLiteral("#FF8800"));
+    QVERIFY(chooseCssForm(row, shown));
+    QCOMPARE(ClipboardText(), copied);
+    QCOMPARE(Code(*window), QStringLiteral("#FF8800"));
   }
 
   // Paste Code makes a CSS colour on the clipboard the current colour, in the rows of the
@@ -225,26 +245,27 @@ private slots:
   void pasteCodeReadsACssColour() {
     QFETCH(QString, pasted);
     QFETCH(QString, code);
-    selectTab(kRgb);
-    press(Qt::Key_S, Qt::ShiftModifier);
+    QVERIFY(SelectTab(*window, kRgb));
+    Press(Qt::Key_S, Qt::ShiftModifier);
     QTest::mouseClick(ControlsOf(*sample).targetButtons[1], Qt::LeftButton); // background
-    activate(window.get());
+    QVERIFY(Activate(window.get()));
     window->setColour(1, 2, 3);
     QApplication::clipboard()->setText(pasted);
-    typeInto(ControlsOf(*window).rowFields[0], "1"); // the key must win over the field
-    press(Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(TypeInto(ControlsOf(*window).rowFields[0], "1")); // the key must win over the field
+    Press(Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
     auto *note = window->findChild<QLabel *>(QStringLiteral("pigmoraPassingNote"));
     if (code.isEmpty()) {
-      QCOMPARE(this->code(), QStringLiteral("#010203"));
+      QCOMPARE(Code(*window), QStringLiteral("#010203"));
       QVERIFY(note && note->isVisible());
       QCOMPARE(note->text(), QStringLiteral("The clipboard holds no colour."));
       QVERIFY(!QApplication::activeModalWidget()); // never the error box
       return;
     }
-    QCOMPARE(this->code(), code);
+    QCOMPARE(Code(*window), code);
     const QColor c(code);
-    QCOMPARE(rowTexts(), (QStringList{QString::number(c.red()), QString::number(c.green()),
-                                      QString::number(c.blue())}));
+    QCOMPARE(RowTexts(*window),
+             (QStringList{QString::number(c.red()), QString::number(c.green()),
+                          QString::number(c.blue())}));
     QCOMPARE(sample->backRgb(), (pigmora::Triple{c.red(), c.green(), c.blue()}));
     QVERIFY(!note || !note->isVisible());
   }
@@ -252,17 +273,17 @@ private slots:
   // The note goes at the next key, which still does what it does.
   void theNoColourNoteGoesAtTheNextKeyWhichActs() {
     QApplication::clipboard()->setText(QStringLiteral("nothing"));
-    press(Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+    Press(Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
     auto *note = window->findChild<QLabel *>(QStringLiteral("pigmoraPassingNote"));
     QVERIFY(note && note->isVisible());
-    press(Qt::Key_N, Qt::ControlModifier);
-    QCOMPARE(code(), QStringLiteral("#FFFFFF"));
+    Press(Qt::Key_N, Qt::ControlModifier);
+    QCOMPARE(Code(*window), QStringLiteral("#FFFFFF"));
     QTRY_VERIFY(!note->isVisible());
   }
 
   void rightClickInAFieldOpensTheWindowsMenu() {
     QWidget *opened = nullptr;
-    whenModal([&opened](QWidget *popup) {
+    WhenModal(window.get(), [&opened](QWidget *popup) {
       opened = popup;
       popup->close();
     });
@@ -295,7 +316,7 @@ private slots:
     QFETCH(QString, typed);
     QFETCH(QString, target);
 
-    typeInto(ControlsOf(*window).rowFields[1], typed);
+    QVERIFY(TypeInto(ControlsOf(*window).rowFields[1], typed));
     const std::map<QString, QWidget *> targets{
         {"Rnd.", ControlsOf(*window).randomButton},
         {"W3C", ControlsOf(*window).basicColoursButton},
@@ -304,7 +325,7 @@ private slots:
         {"field", ControlsOf(*window).rowFields[0]}};
     QWidget *under = targets.at(target);
     QString opened;
-    whenModal([this, &opened](QWidget *modal) {
+    WhenModal(window.get(), [this, &opened](QWidget *modal) {
       opened = modal == ControlsOf(*window).commandMenu
                    ? QStringLiteral("the menu")
                    : QString::fromLatin1(modal->metaObject()->className());
@@ -352,12 +373,12 @@ private slots:
     QFETCH(int, mods);
     QFETCH(QString, command);
 
-    focusOn(place);
-    const QString codeBefore = code();
+    QVERIFY(focusOn(place));
+    const QString codeBefore = Code(*window);
     const QString seen = pressCommand(key, Qt::KeyboardModifiers(mods));
 
     if (command == "copy") {
-      QCOMPARE(clipboard(), codeBefore);
+      QCOMPARE(ClipboardText(), codeBefore);
       QCOMPARE(Focused(), ControlsOf(*window).rowFields[0]);
     } else if (command == "top") {
       QVERIFY(!window->onTop());
@@ -367,13 +388,13 @@ private slots:
     } else if (command == "palette") {
       QCOMPARE(seen, QStringLiteral("palette"));
     } else if (command == "negative") {
-      QCOMPARE(code(), codeBefore == "#000000" ? QStringLiteral("#FFFFFF") : QString());
+      QCOMPARE(Code(*window), codeBefore == "#000000" ? QStringLiteral("#FFFFFF") : QString());
     } else if (command == "random") {
-      QVERIFY(code() != codeBefore);
+      QVERIFY(Code(*window) != codeBefore);
     } else if (command == "pick") {
       QVERIFY2(seen.startsWith(QLatin1String("Pigmora. The desktop offers no colour picking.")),
                qPrintable(seen));
-      QCOMPARE(code(), codeBefore);
+      QCOMPARE(Code(*window), codeBefore);
     } else if (command == "about") {
       QCOMPARE(seen, QStringLiteral("About me. ") + window->aboutText());
     } else if (command == "exit") {
@@ -423,7 +444,7 @@ private slots:
     QFETCH(QString, field);
     QFETCH(QString, selected);
 
-    typeInto(ControlsOf(*window).rowFields[0], "12");
+    QVERIFY(TypeInto(ControlsOf(*window).rowFields[0], "12"));
     ControlsOf(*window).rowFields[0]->setCursorPosition(key == Qt::Key_End ? 0 : 2);
     if (key == Qt::Key_Home)
       ControlsOf(*window).rowFields[0]->setCursorPosition(2);
@@ -434,7 +455,7 @@ private slots:
     if (key == Qt::Key_Home)
       QCOMPARE(ControlsOf(*window).rowFields[0]->cursorPosition(), 0);
     QCOMPARE(terminated, 0);
-    QCOMPARE(clipboard(), QStringLiteral("before"));
+    QCOMPARE(ClipboardText(), QStringLiteral("before"));
     QVERIFY(!sample->isVisible());
   }
 
@@ -442,17 +463,17 @@ private slots:
   // field was left, so it copies the corrected colour.
   void copyingWhileAFieldHoldsTooLargeANumber() {
     window->setColour(255, 0, 0); // HSV 0, 255, 255
-    typeInto(ControlsOf(*window).rowFields[1], "300");
-    QCOMPARE(code(), QStringLiteral("#FFE1E1")); // S stays at 30
-    press(Qt::Key_C, Qt::ControlModifier);
-    QCOMPARE(clipboard(), QStringLiteral("#FFE1E1"));
-    QCOMPARE(clipboard().size(), 7);
+    QVERIFY(TypeInto(ControlsOf(*window).rowFields[1], "300"));
+    QCOMPARE(Code(*window), QStringLiteral("#FFE1E1")); // S stays at 30
+    Press(Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(ClipboardText(), QStringLiteral("#FFE1E1"));
+    QCOMPARE(ClipboardText().size(), 7);
     QCOMPARE(ControlsOf(*window).rowFields[1]->text(), QStringLiteral("255"));
-    QCOMPARE(code(), QStringLiteral("#FF0000"));
+    QCOMPARE(Code(*window), QStringLiteral("#FF0000"));
 
-    typeInto(ControlsOf(*window).rowFields[1], "300");
+    QVERIFY(TypeInto(ControlsOf(*window).rowFields[1], "300"));
     QTest::mouseClick(ControlsOf(*window).copyButton, Qt::LeftButton);
-    QCOMPARE(clipboard(), QStringLiteral("#FF0000"));
+    QCOMPARE(ClipboardText(), QStringLiteral("#FF0000"));
     QCOMPARE(Focused(), ControlsOf(*window).rowFields[0]);
   }
 
@@ -465,30 +486,30 @@ private slots:
   void negativeTwiceRestoresTheColourOnEveryTab() {
     QFETCH(int, tab);
     window->setColour(200, 100, 50);
-    selectTab(tab);
-    const QStringList rows = rowTexts();
+    QVERIFY(SelectTab(*window, tab));
+    const QStringList rows = RowTexts(*window);
     QTest::mouseClick(ControlsOf(*window).copyButton,
                       Qt::LeftButton); // focus somewhere harmless
-    press(Qt::Key_N, Qt::ControlModifier);
-    QCOMPARE(code(), QStringLiteral("#379BCD"));
-    press(Qt::Key_N, Qt::ControlModifier);
-    QCOMPARE(code(), QStringLiteral("#C86432"));
-    QCOMPARE(rowTexts(), rows);
+    Press(Qt::Key_N, Qt::ControlModifier);
+    QCOMPARE(Code(*window), QStringLiteral("#379BCD"));
+    Press(Qt::Key_N, Qt::ControlModifier);
+    QCOMPARE(Code(*window), QStringLiteral("#C86432"));
+    QCOMPARE(RowTexts(*window), rows);
   }
 
   void randomColoursRepeatInEveryFreshRun() {
     QStringList first;
     for (int i = 0; i < 4; ++i) {
-      press(Qt::Key_R, Qt::ControlModifier);
-      first << code();
+      Press(Qt::Key_R, Qt::ControlModifier);
+      first << Code(*window);
     }
     QCOMPARE(first.removeDuplicates(), 0);
     cleanup();
-    start();
+    QVERIFY(start());
     QStringList second;
     for (int i = 0; i < 4; ++i) {
       QTest::mouseClick(ControlsOf(*window).randomButton, Qt::LeftButton);
-      second << code();
+      second << Code(*window);
     }
     QCOMPARE(second, first);
   }
@@ -498,16 +519,16 @@ private slots:
   void aTabSwitchLeavesTheFixedRandomSequence() {
     QStringList fresh;
     for (int i = 0; i < 4; ++i) {
-      press(Qt::Key_R, Qt::ControlModifier);
-      fresh << code();
+      Press(Qt::Key_R, Qt::ControlModifier);
+      fresh << Code(*window);
     }
     cleanup();
-    start();
-    selectTab(kRgb);
+    QVERIFY(start());
+    QVERIFY(SelectTab(*window, kRgb));
     QStringList afterSwitch;
     for (int i = 0; i < 4; ++i) {
-      press(Qt::Key_R, Qt::ControlModifier);
-      afterSwitch << code();
+      Press(Qt::Key_R, Qt::ControlModifier);
+      afterSwitch << Code(*window);
     }
     QVERIFY2(afterSwitch != fresh, qPrintable(afterSwitch.join(' ')));
   }
@@ -521,23 +542,23 @@ private slots:
   void stayOnTopOffAndOnKeepsColourAndRows() {
     QFETCH(int, tab);
     window->setColour(12, 200, 99);
-    selectTab(tab);
-    const QStringList rows = rowTexts();
-    const QString before = code();
-    press(Qt::Key_T, Qt::ControlModifier);
+    QVERIFY(SelectTab(*window, tab));
+    const QStringList rows = RowTexts(*window);
+    const QString before = Code(*window);
+    Press(Qt::Key_T, Qt::ControlModifier);
     QCOMPARE(ControlsOf(*window).stayOnTopAction->text(), QStringLiteral("&Normal"));
     QVERIFY(!ControlsOf(*window).onTopTimer->isActive());
     QVERIFY(!(window->windowFlags() & Qt::WindowStaysOnTopHint));
     QVERIFY(!(sample->windowFlags() & Qt::WindowStaysOnTopHint)); // hidden, and still follows
-    QCOMPARE(rowTexts(), rows);
-    QCOMPARE(code(), before);
-    press(Qt::Key_T, Qt::ControlModifier);
+    QCOMPARE(RowTexts(*window), rows);
+    QCOMPARE(Code(*window), before);
+    Press(Qt::Key_T, Qt::ControlModifier);
     QCOMPARE(ControlsOf(*window).stayOnTopAction->text(), QStringLiteral("On &Top"));
     QVERIFY(ControlsOf(*window).onTopTimer->isActive());
     QVERIFY(window->windowFlags() & Qt::WindowStaysOnTopHint);
     QVERIFY(sample->windowFlags() & Qt::WindowStaysOnTopHint);
-    QCOMPARE(rowTexts(), rows);
-    QCOMPARE(code(), before);
+    QCOMPARE(RowTexts(*window), rows);
+    QCOMPARE(Code(*window), before);
   }
 
   void timerPausesWhileTheAboutBoxOrPaletteIsOpen_data() {
@@ -553,16 +574,16 @@ private slots:
     QFETCH(bool, onTop);
     QFETCH(int, key);
     if (!onTop)
-      press(Qt::Key_T, Qt::ControlModifier);
+      Press(Qt::Key_T, Qt::ControlModifier);
     bool activeWhileOpen = true;
-    whenModal([&activeWhileOpen, this](QWidget *modal) {
+    WhenModal(window.get(), [&activeWhileOpen, this](QWidget *modal) {
       activeWhileOpen = ControlsOf(*window).onTopTimer->isActive();
       if (auto *box = qobject_cast<QMessageBox *>(modal))
         box->button(QMessageBox::Ok)->click();
       else
         static_cast<PaletteWindow *>(modal)->closeWithoutChoosing();
     });
-    press(key, key == Qt::Key_W ? Qt::ShiftModifier : Qt::NoModifier);
+    Press(key, key == Qt::Key_W ? Qt::ShiftModifier : Qt::NoModifier);
     QVERIFY(!activeWhileOpen);
     QCOMPARE(ControlsOf(*window).onTopTimer->isActive(), onTop);
   }
@@ -580,13 +601,13 @@ private slots:
     QFETCH(int, mods);
     ControlsOf(*window).copyButton->setFocus(Qt::TabFocusReason);
     bool opened = false;
-    whenModal([&opened](QWidget *modal) {
+    WhenModal(window.get(), [&opened](QWidget *modal) {
       auto *palette = qobject_cast<PaletteWindow *>(modal);
       opened = palette != nullptr;
       if (palette)
         palette->closeWithoutChoosing();
     });
-    press(Qt::Key_W, Qt::KeyboardModifiers(mods));
+    Press(Qt::Key_W, Qt::KeyboardModifiers(mods));
     std::this_thread::sleep_for(std::chrono::milliseconds(200)); // the click falls due
     // Straight to the focused control: the window's key path would let the click land first.
     QTest::keyClick(Focused(), Qt::Key_T, Qt::ControlModifier);
@@ -600,10 +621,10 @@ private slots:
   // one closes too.
   void timerStaysOffUntilTheLastPaletteCloses() {
     ControlsOf(*window).copyButton->setFocus(Qt::TabFocusReason);
-    press(Qt::Key_W, Qt::AltModifier);
+    Press(Qt::Key_W, Qt::AltModifier);
     int palettes = 0;
     bool activeBetween = true;
-    whenModal([&](QWidget *first) {
+    WhenModal(window.get(), [&](QWidget *first) {
       ++palettes;
       auto *second = new QTimer(first);
       second->setInterval(5);
@@ -629,13 +650,13 @@ private slots:
   void aboutBoxShowsFiveLines() {
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
-    whenModal([&](QWidget *modal) {
+    WhenModal(window.get(), [&](QWidget *modal) {
       auto *box = qobject_cast<QMessageBox *>(modal);
       text = box->text();
       icon = box->icon();
       box->button(QMessageBox::Ok)->click();
     });
-    press(Qt::Key_F1);
+    Press(Qt::Key_F1);
     const QStringList lines = text.split('\n');
     QCOMPARE(lines.size(), 5);
     QCOMPARE(lines[0], QStringLiteral("Pigmora."));
@@ -645,15 +666,15 @@ private slots:
 
   void bareAccessKeysPressButtonsOnlyOutsideFields() {
     ControlsOf(*window).copyButton->setFocus(Qt::TabFocusReason);
-    press(Qt::Key_G, Qt::NoModifier); // no button has G
-    press(Qt::Key_R);                 // &Rnd.
-    QTRY_VERIFY(code() != QStringLiteral("#000000"));
-    const QString random = code();
-    typeInto(ControlsOf(*window).rowFields[0], "1");
-    press(Qt::Key_R); // types into the field instead
+    Press(Qt::Key_G, Qt::NoModifier); // no button has G
+    Press(Qt::Key_R);                 // &Rnd.
+    QTRY_VERIFY(Code(*window) != QStringLiteral("#000000"));
+    const QString random = Code(*window);
+    QVERIFY(TypeInto(ControlsOf(*window).rowFields[0], "1"));
+    Press(Qt::Key_R); // types into the field instead
     QCOMPARE(ControlsOf(*window).rowFields[0]->text(), QStringLiteral("1r"));
-    press(Qt::Key_R, Qt::AltModifier); // Alt presses it from anywhere
-    QTRY_VERIFY(code() != random);
+    Press(Qt::Key_R, Qt::AltModifier); // Alt presses it from anywhere
+    QTRY_VERIFY(Code(*window) != random);
   }
 
   // Alt with a key is an access-key chord, Super with a key the desktop's: one that names no
@@ -692,11 +713,11 @@ private slots:
 
     window->setColour(255, 0, 0);
     if (tab != kHsv)
-      selectTab(tab);
+      QVERIFY(SelectTab(*window, tab));
     QLineEdit *edit =
         field < 3 ? ControlsOf(*window).rowFields[field] : ControlsOf(*window).gammaField;
     if (!typedFirst.isEmpty())
-      typeInto(edit, typedFirst);
+      QVERIFY(TypeInto(edit, typedFirst));
     QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(edit->width() - 4, edit->height() / 2));
     edit->end(false);
     const QString before = edit->text();
@@ -704,7 +725,7 @@ private slots:
     QTest::sendKeyEvent(QTest::Click, Focused(), Qt::Key(key), text,
                         Qt::KeyboardModifiers(mods));
     QCOMPARE(edit->text(), before);
-    QCOMPARE(code(), QStringLiteral("#FF0000"));
+    QCOMPARE(Code(*window), QStringLiteral("#FF0000"));
     QCOMPARE(window->gamma(), gamma);
   }
 
@@ -746,32 +767,34 @@ private slots:
       QTest::simulateEvent(window->windowHandle(), false, key, Qt::NoModifier, text, false);
     };
 
-    selectTab(kRgb);
+    QVERIFY(SelectTab(*window, kRgb));
     window->setColour(1, 2, 3);
-    press(Qt::Key_C, Qt::ControlModifier); // the keyboard goes to the R field
+    Press(Qt::Key_C, Qt::ControlModifier); // the keyboard goes to the R field
     if (keyWindow == "palette") {
       bool openAfterRepeats = false;
-      whenModal([&](QWidget *modal) {
+      WhenModal(window.get(), [&](QWidget *modal) {
         auto *palette = qobject_cast<PaletteWindow *>(modal);
-        (void)testing_support::Activate(
-            palette); // its keys act only once the program has it active
+        if (!Activate(palette)) { // its keys act only once the program has it active
+          palette->closeWithoutChoosing();
+          QFAIL("the palette would not become active");
+        }
         QWindow *handle = palette->windowHandle();
         hold(handle, 3);
         openAfterRepeats = palette->isVisible();
         if (openAfterRepeats) // the release chooses
           QTest::simulateEvent(handle, false, key, Qt::NoModifier, text, false);
       });
-      press(Qt::Key_W, Qt::ShiftModifier);
+      Press(Qt::Key_W, Qt::ShiftModifier);
       QCOMPARE(openAfterRepeats, key != Qt::Key_End);
     } else {
-      press(Qt::Key_S, Qt::ShiftModifier);
-      activate(sample.get());
+      Press(Qt::Key_S, Qt::ShiftModifier);
+      QVERIFY(Activate(sample.get()));
       hold(sample->windowHandle(), 3);
       QVERIFY(!sample->isVisible());
     }
-    activate(window.get());
+    QVERIFY(Activate(window.get()));
     repeatInMainWindow();
-    QCOMPARE(code(), chosen);
+    QCOMPARE(Code(*window), chosen);
     QCOMPARE(ControlsOf(*window).rowFields[0]->text(),
              chosen == "#008080" ? QString("0") : QString("1"));
     QCOMPARE(terminated, 0);
@@ -790,10 +813,10 @@ private slots:
 
   void shiftF10OpensTheMenu() {
     QFETCH(QString, focus);
-    focusOn(focus);
+    QVERIFY(focusOn(focus));
     QWidget *before = Focused();
     QWidget *opened = nullptr;
-    whenModal([&opened](QWidget *popup) {
+    WhenModal(window.get(), [&opened](QWidget *popup) {
       opened = popup;
       popup->close();
     });

@@ -35,8 +35,15 @@ namespace {
 
 constexpr int kHsv = 0, kRgb = 1, kHsl = 2, kCmy = 3, kYcc = 4;
 
+using testing_support::Activate;
+using testing_support::Arrow;
+using testing_support::CloseNextErrorBox;
+using testing_support::Code;
 using testing_support::ErrorBox;
 using testing_support::Focused;
+using testing_support::RowTexts;
+using testing_support::SelectTab;
+using testing_support::TypeInto;
 
 } // namespace
 
@@ -45,33 +52,15 @@ class MainWindowTest : public QObject {
 
   std::unique_ptr<MainWindow> window;
 
-  void start(MainWindow::StartGamma startGamma = MainWindow::StartGamma::OnePointEight) {
+  // A fresh main window, active; false, with what was seen logged, when it would not become
+  // active.
+  [[nodiscard]] bool
+  start(MainWindow::StartGamma startGamma = MainWindow::StartGamma::OnePointEight) {
     window = std::make_unique<MainWindow>(startGamma);
-    activate();
-  }
-
-  void activate() {
-    QVERIFY(testing_support::Activate(window.get()));
-    QTRY_COMPARE(QApplication::activeWindow(), window.get());
-  }
-
-  QStringList rowTexts() const { return testing_support::RowTexts(*window); }
-  QString code() const { return testing_support::Code(*window); }
-  void selectTab(int index) { testing_support::SelectTab(*window, index); }
-  // Clicks into the field, selects its text and types over it, as a user does.
-  void typeInto(QLineEdit *field, const QString &text) {
-    testing_support::TypeInto(field, text);
+    return Activate(window.get());
   }
 
   void leaveWithTab() { QTest::keyClick(Focused(), Qt::Key_Tab); }
-
-  // The error box runs its own event loop, so it is read and closed from a timer armed
-  // before the action that brings it up.
-  void closeNextErrorBox(ErrorBox &seen) {
-    testing_support::CloseNextErrorBox(window.get(), seen);
-  }
-
-  QToolButton *arrow(SpinArrows *spin, bool up) { return testing_support::Arrow(spin, up); }
 
   QColor paintedPreview() {
     return ControlsOf(*window).preview->grab().toImage().pixelColor(1,
@@ -82,17 +71,17 @@ private slots:
   void cleanup() { window.reset(); }
 
   void startsWithBlackOnTheHsvTab() {
-    start();
+    QVERIFY(start());
     QCOMPARE(window->windowTitle(), QStringLiteral("Pigmora."));
     QCOMPARE(window->size(), QSize(348, 232));
     QCOMPARE(window->minimumSize(), window->maximumSize());
     QVERIFY(!(window->windowFlags() & Qt::WindowMaximizeButtonHint));
     QVERIFY(window->windowFlags() & Qt::WindowStaysOnTopHint);
     QCOMPARE(ControlsOf(*window).modelTabs->currentIndex(), kHsv);
-    QCOMPARE(rowTexts(), (QStringList{"0", "255", "0"}));
+    QCOMPARE(RowTexts(*window), (QStringList{"0", "255", "0"}));
     QCOMPARE(ControlsOf(*window).rowSliders[1]->value(), 255);
     QCOMPARE(ControlsOf(*window).rowArrows[1]->value(), 255);
-    QCOMPARE(code(), QStringLiteral("#000000"));
+    QCOMPARE(Code(*window), QStringLiteral("#000000"));
     QCOMPARE(ControlsOf(*window).gammaField->text(), QStringLiteral("18"));
     QCOMPARE(ControlsOf(*window).gammaSlider->value(), 18);
     QVERIFY(ControlsOf(*window).hueStrip->isVisible());
@@ -106,7 +95,7 @@ private slots:
   // and boxes keep the system font afterwards, and every control draws in the window's.
   void buildingTheWindowLeavesTheApplicationFont() {
     const QFont system = QApplication::font();
-    start();
+    QVERIFY(start());
     QCOMPARE(QApplication::font(), system);
     QVERIFY(window->font() != system);
     for (const QWidget *control : window->findChildren<QWidget *>())
@@ -115,22 +104,22 @@ private slots:
   }
 
   void anyArgumentStartsAtGammaTwoPointTwo() {
-    start(MainWindow::StartGamma::TwoPointTwo);
+    QVERIFY(start(MainWindow::StartGamma::TwoPointTwo));
     QCOMPARE(ControlsOf(*window).gammaField->text(), QStringLiteral("22"));
     QCOMPARE(ControlsOf(*window).gammaArrows->value(), 22);
     window->setColour(12, 34, 200);
-    QCOMPARE(code(), QStringLiteral("#0C22C8"));
+    QCOMPARE(Code(*window), QStringLiteral("#0C22C8"));
     QTRY_COMPARE(paintedPreview(), QColor(12, 34, 200));
   }
 
   void previewPaintsTheGammaAdjustedColour() {
-    start();
+    QVERIFY(start());
     window->setColour(64, 128, 192);
     QTRY_COMPARE(paintedPreview(), QColor(82, 145, 202)); // gamma 1.8
-    typeInto(ControlsOf(*window).gammaField, "22");
+    QVERIFY(TypeInto(ControlsOf(*window).gammaField, "22"));
     QCOMPARE(ControlsOf(*window).gammaSlider->value(), 22);
     QTRY_COMPARE(paintedPreview(), QColor(64, 128, 192));
-    QCOMPARE(code(), QStringLiteral("#4080C0")); // the code never carries the gamma
+    QCOMPARE(Code(*window), QStringLiteral("#4080C0")); // the code never carries the gamma
   }
 
   void leavingAFieldLimitsOrRejectsItsText_data() {
@@ -181,14 +170,14 @@ private slots:
     QFETCH(int, component);
     QFETCH(bool, rejected);
 
-    start();
+    QVERIFY(start());
     if (tab != kHsv)
-      selectTab(tab);
+      QVERIFY(SelectTab(*window, tab));
     QLineEdit *field = row < 3 ? static_cast<QLineEdit *>(ControlsOf(*window).rowFields[row])
                                : ControlsOf(*window).gammaField;
-    typeInto(field, typed);
+    QVERIFY(TypeInto(field, typed));
     ErrorBox box;
-    closeNextErrorBox(box);
+    CloseNextErrorBox(window.get(), box);
     leaveWithTab();
     if (rejected) {
       QTRY_VERIFY(!box.title.isEmpty());
@@ -220,8 +209,8 @@ private slots:
 
   void errorBoxQuotesTheTextAsTyped() {
     QFETCH(QString, typed);
-    start();
-    typeInto(ControlsOf(*window).rowFields[1], typed);
+    QVERIFY(start());
+    QVERIFY(TypeInto(ControlsOf(*window).rowFields[1], typed));
     QString shown;
     auto *poll = new QTimer(window.get());
     poll->setInterval(5);
@@ -251,9 +240,9 @@ private slots:
   // Typing 999 over the hue: each digit applies as it arrives until the text leaves the
   // range, and leaving the field settles it at the maximum.
   void typingFollowsEachDigit() {
-    start();
+    QVERIFY(start());
     window->setColour(255, 0, 0); // HSV (0, 255, 255)
-    typeInto(ControlsOf(*window).rowFields[0], "9");
+    QVERIFY(TypeInto(ControlsOf(*window).rowFields[0], "9"));
     QCOMPARE(window->colourState().Hsv[0], 9);
     QTest::keyClick(Focused(), Qt::Key_9);
     QCOMPARE(window->colourState().Hsv[0], 99);
@@ -264,14 +253,14 @@ private slots:
     leaveWithTab();
     QCOMPARE(ControlsOf(*window).rowFields[0]->text(), QStringLiteral("359"));
     QCOMPARE(window->colourState().Hsv[0], 359);
-    QCOMPARE(code(), QStringLiteral("#FF0005"));
+    QCOMPARE(Code(*window), QStringLiteral("#FF0005"));
   }
 
   void leavingByDeactivationChecksNothing() {
-    start();
-    typeInto(ControlsOf(*window).rowFields[1], "FF");
+    QVERIFY(start());
+    QVERIFY(TypeInto(ControlsOf(*window).rowFields[1], "FF"));
     ErrorBox box;
-    closeNextErrorBox(box);
+    CloseNextErrorBox(window.get(), box);
     QWidget other;
     other.show();
     other.activateWindow();
@@ -305,12 +294,11 @@ private slots:
     QFETCH(QString, before);
     QFETCH(QString, after);
 
-    start();
+    QVERIFY(start());
     if (tab != kHsv)
-      selectTab(tab);
-    typeInto(ControlsOf(*window).rowFields[row], before);
-    QToolButton *button = arrow(ControlsOf(*window).rowArrows[row], up);
-    QVERIFY(button);
+      QVERIFY(SelectTab(*window, tab));
+    QVERIFY(TypeInto(ControlsOf(*window).rowFields[row], before));
+    QToolButton *button = Arrow(ControlsOf(*window).rowArrows[row], up);
     const auto applied = MainWindowTestAccess::watchRowsApplied(window.get());
     QTest::mouseClick(button, Qt::LeftButton);
     QCOMPARE(ControlsOf(*window).rowFields[row]->text(), after);
@@ -325,8 +313,8 @@ private slots:
   }
 
   void heldArrowRepeatsOneStepAtATime() {
-    start();
-    QToolButton *button = arrow(ControlsOf(*window).rowArrows[2], true);
+    QVERIFY(start());
+    QToolButton *button = Arrow(ControlsOf(*window).rowArrows[2], true);
     QTest::mousePress(button, Qt::LeftButton);
     QTest::qWait(button->autoRepeatDelay() + 5 * button->autoRepeatInterval());
     QTest::mouseRelease(button, Qt::LeftButton);
@@ -337,8 +325,8 @@ private slots:
   }
 
   void gammaArrowsWrapBetweenTenAndTwentyTwo() {
-    start();
-    typeInto(ControlsOf(*window).gammaField, "22");
+    QVERIFY(start());
+    QVERIFY(TypeInto(ControlsOf(*window).gammaField, "22"));
     QTest::keyClick(Focused(), Qt::Key_Up);
     QCOMPARE(ControlsOf(*window).gammaField->text(), QStringLiteral("10"));
     QCOMPARE(ControlsOf(*window).gammaSlider->value(), 10);
@@ -372,9 +360,9 @@ private slots:
     QFETCH(int, firstMaximum);
     QFETCH(bool, hueStrip);
 
-    start();
-    selectTab(tab == kRgb ? kHsv : kRgb); // arrive from another tab
-    selectTab(tab);
+    QVERIFY(start());
+    QVERIFY(SelectTab(*window, tab == kRgb ? kHsv : kRgb)); // arrive from another tab
+    QVERIFY(SelectTab(*window, tab));
     for (int k = 0; k < 3; ++k) {
       QCOMPARE(ControlsOf(*window).rowCaptions[k]->text(), captions[k]);
       for (QWidget *w : {static_cast<QWidget *>(ControlsOf(*window).rowCaptions[k]),
@@ -413,39 +401,39 @@ private slots:
     QFETCH(QStringList, rows);
     QFETCH(QString, code);
 
-    start();
+    QVERIFY(start());
     for (int k = 0; k < 3; ++k)
-      typeInto(ControlsOf(*window).rowFields[k], QString::number(hsvIn[k]));
-    QCOMPARE(this->code(), code);
+      QVERIFY(TypeInto(ControlsOf(*window).rowFields[k], QString::number(hsvIn[k])));
+    QCOMPARE(Code(*window), code);
     const auto applied = MainWindowTestAccess::watchRowsApplied(window.get());
-    selectTab(tab);
-    QCOMPARE(rowTexts(), rows);
-    QCOMPARE(this->code(), code);
+    QVERIFY(SelectTab(*window, tab));
+    QCOMPARE(RowTexts(*window), rows);
+    QCOMPARE(Code(*window), code);
     QVERIFY2(applied->isEmpty(), "a tab switch never applies the rows");
-    selectTab(kHsv);
-    QCOMPARE(this->code(), code);
+    QVERIFY(SelectTab(*window, kHsv));
+    QCOMPARE(Code(*window), code);
   }
 
   void blackReadsBackTheSameAfterVisitingHsl() {
-    start();
-    selectTab(kHsl);
-    QCOMPARE(rowTexts(), (QStringList{"0", "0", "0"}));
-    selectTab(kHsv);
-    QCOMPARE(rowTexts(), (QStringList{"0", "255", "0"}));
+    QVERIFY(start());
+    QVERIFY(SelectTab(*window, kHsl));
+    QCOMPARE(RowTexts(*window), (QStringList{"0", "0", "0"}));
+    QVERIFY(SelectTab(*window, kHsv));
+    QCOMPARE(RowTexts(*window), (QStringList{"0", "255", "0"}));
   }
 
   // The HSL rows produce their own model's colour: L 128 is pure red, 127 is (253, 0, 0).
   void hslRowsProduceTheirOwnColour() {
-    start();
+    QVERIFY(start());
     window->setColour(255, 0, 0);
-    selectTab(kHsl);
-    QCOMPARE(rowTexts(), (QStringList{"0", "255", "127"}));
-    QCOMPARE(code(), QStringLiteral("#FF0000"));
-    typeInto(ControlsOf(*window).rowFields[2], "128");
-    QCOMPARE(code(), QStringLiteral("#FF0000"));
+    QVERIFY(SelectTab(*window, kHsl));
+    QCOMPARE(RowTexts(*window), (QStringList{"0", "255", "127"}));
+    QCOMPARE(Code(*window), QStringLiteral("#FF0000"));
+    QVERIFY(TypeInto(ControlsOf(*window).rowFields[2], "128"));
+    QCOMPARE(Code(*window), QStringLiteral("#FF0000"));
     QTest::keyClick(Focused(), Qt::Key_Down);
     QCOMPARE(ControlsOf(*window).rowFields[2]->text(), QStringLiteral("127"));
-    QCOMPARE(code(), QStringLiteral("#FD0000"));
+    QCOMPARE(Code(*window), QStringLiteral("#FD0000"));
   }
 
   // Bad text leaves the spins as they were, and re-applying them gives the model's own
@@ -461,16 +449,16 @@ private slots:
   void badTextReappliesTheShownValues() {
     QFETCH(int, tab);
     QFETCH(QString, code);
-    start();
+    QVERIFY(start());
     window->setColour(255, 0, 0);
-    selectTab(tab);
-    QCOMPARE(this->code(), QStringLiteral("#FF0000"));
-    typeInto(ControlsOf(*window).rowFields[1], "q");
-    QCOMPARE(this->code(), code);
+    QVERIFY(SelectTab(*window, tab));
+    QCOMPARE(Code(*window), QStringLiteral("#FF0000"));
+    QVERIFY(TypeInto(ControlsOf(*window).rowFields[1], "q"));
+    QCOMPARE(Code(*window), code);
   }
 
   void sliderStepAppliesTwiceAndPaintsOnce() {
-    start();
+    QVERIFY(start());
     QSlider *slider = ControlsOf(*window).rowSliders[2];
     QTest::mouseClick(slider, Qt::LeftButton, {}, QPoint(2, slider->height() / 2));
     slider->setFocus(Qt::MouseFocusReason);
@@ -487,17 +475,17 @@ private slots:
   }
 
   void programWritesNeverApplyTheRows() {
-    start();
+    QVERIFY(start());
     const auto applied = MainWindowTestAccess::watchRowsApplied(window.get());
     window->setColour(200, 100, 50);
-    QCOMPARE(rowTexts(), (QStringList{"20", "191", "200"}));
-    QCOMPARE(code(), QStringLiteral("#C86432"));
+    QCOMPARE(RowTexts(*window), (QStringList{"20", "191", "200"}));
+    QCOMPARE(Code(*window), QStringLiteral("#C86432"));
     QCOMPARE(applied->count(), 0);
     QVERIFY(!MainWindowTestAccess::isUpdating(*window));
   }
 
   void tabKeyVisitsTheControlsInOrder() {
-    start();
+    QVERIFY(start());
     ControlsOf(*window).modelTabs->tabBar()->setFocus(Qt::TabFocusReason);
     const QList<QWidget *> order{
         ControlsOf(*window).rowFields[0],       ControlsOf(*window).rowFields[1],
@@ -516,7 +504,7 @@ private slots:
   // Another program's window is checked on a real X server; here the other window is one
   // of our own, and the keyboard comes back to the main window.
   void timerTakesTheKeyboardBackFromOurOwnWindows() {
-    start();
+    QVERIFY(start());
     QWidget other;
     other.show();
     other.activateWindow();
@@ -560,19 +548,19 @@ private slots:
     QFETCH(QString, code);
     QFETCH(QString, error);
 
-    start();
-    typeInto(ControlsOf(*window).rowFields[1], "255");
-    typeInto(ControlsOf(*window).rowFields[2], "255");
-    typeInto(ControlsOf(*window).rowFields[0], typed);
+    QVERIFY(start());
+    QVERIFY(TypeInto(ControlsOf(*window).rowFields[1], "255"));
+    QVERIFY(TypeInto(ControlsOf(*window).rowFields[2], "255"));
+    QVERIFY(TypeInto(ControlsOf(*window).rowFields[0], typed));
     ErrorBox box;
-    closeNextErrorBox(box);
+    CloseNextErrorBox(window.get(), box);
     if (click == "RGB tab") {
       QTabBar *bar = ControlsOf(*window).modelTabs->tabBar();
       QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(kRgb).center());
       QCOMPARE(bar->currentIndex(), kRgb);
       QCOMPARE(Focused(), bar);
     } else {
-      QTest::mouseClick(arrow(ControlsOf(*window).rowArrows[2], false), Qt::LeftButton);
+      QTest::mouseClick(Arrow(ControlsOf(*window).rowArrows[2], false), Qt::LeftButton);
       QCOMPARE(Focused(), ControlsOf(*window).rowFields[2]);
     }
     if (error.isEmpty()) {
@@ -581,11 +569,11 @@ private slots:
     } else {
       QTRY_COMPARE(box.text, error);
     }
-    QCOMPARE(rowTexts(), rows);
+    QCOMPARE(RowTexts(*window), rows);
     QCOMPARE(ControlsOf(*window).codeField->text(), code);
 
     if (click == "V down") { // the keyboard now steps V, not the hue
-      activate();
+      QVERIFY(Activate(window.get()));
       QTest::keyClick(Focused(), Qt::Key_Up);
       QCOMPARE(ControlsOf(*window).rowFields[2]->text(), QStringLiteral("255"));
       QCOMPARE(ControlsOf(*window).rowFields[0]->text(), rows[0]);
@@ -605,10 +593,10 @@ private slots:
     QFETCH(int, tab);
     QFETCH(int, row);
 
-    start();
+    QVERIFY(start());
     if (tab != kHsv)
-      selectTab(tab);
-    typeInto(ControlsOf(*window).rowFields[row], "0");
+      QVERIFY(SelectTab(*window, tab));
+    QVERIFY(TypeInto(ControlsOf(*window).rowFields[row], "0"));
     leaveWithTab();
     QLabel *caption = ControlsOf(*window).rowCaptions[row];
     QSlider *slider = ControlsOf(*window).rowSliders[row];
@@ -644,9 +632,9 @@ private slots:
     QFETCH(bool, overTheSlider);
     QFETCH(QString, hint);
 
-    start();
+    QVERIFY(start());
     if (tab != kHsv)
-      selectTab(tab);
+      QVERIFY(SelectTab(*window, tab));
     QLabel *caption = ControlsOf(*window).rowCaptions[row];
     const QRect overlap = caption->geometry() & ControlsOf(*window).rowSliders[row]->geometry();
     const QRect beside = caption->geometry().adjusted(0, 0, -caption->width() / 2, 0);
@@ -663,8 +651,8 @@ private slots:
 
   // The wheel over the tab bar neither switches tabs nor touches the colour.
   void wheelOverTheTabsDoesNothing() {
-    start();
-    selectTab(kHsl);
+    QVERIFY(start());
+    QVERIFY(SelectTab(*window, kHsl));
     const pigmora::Triple before = window->colourState().Rgb;
     QTabBar *bar = ControlsOf(*window).modelTabs->tabBar();
     QSignalSpy switched(bar, &QTabBar::currentChanged);
@@ -697,21 +685,21 @@ private slots:
   void pastedLineBreaksAreDropped() {
     QFETCH(QString, pasted);
     QFETCH(QString, shown);
-    start();
-    selectTab(kRgb);
+    QVERIFY(start());
+    QVERIFY(SelectTab(*window, kRgb));
     QApplication::clipboard()->setText(pasted);
     EditField *field = ControlsOf(*window).rowFields[1];
-    typeInto(field, QString());
+    QVERIFY(TypeInto(field, QString()));
     QTest::keyClick(Focused(), Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(field->text(), shown);
     ErrorBox seen;
     bool number = false;
     shown.toInt(&number);
     if (!number)
-      closeNextErrorBox(seen);
+      CloseNextErrorBox(window.get(), seen);
     leaveWithTab();
     if (number) {
-      QCOMPARE(rowTexts(), (QStringList{"0", shown, "0"}));
+      QCOMPARE(RowTexts(*window), (QStringList{"0", shown, "0"}));
     } else {
       QTRY_VERIFY(!seen.text.isEmpty());
       QVERIFY2(!seen.text.contains(QLatin1Char('\n')), qPrintable(seen.text));
@@ -753,11 +741,11 @@ private slots:
     QFETCH(int, mods);
     QFETCH(int, from);
     QFETCH(int, to);
-    start();
+    QVERIFY(start());
     window->setColour(200, 100, 50);
-    selectTab(from);
+    QVERIFY(SelectTab(*window, from));
     if (place == "field")
-      typeInto(ControlsOf(*window).rowFields[2], "7");
+      QVERIFY(TypeInto(ControlsOf(*window).rowFields[2], "7"));
     else if (place == "button")
       ControlsOf(*window).copyButton->setFocus(Qt::TabFocusReason);
     QTest::keyClick(Focused(), Qt::Key(key), Qt::KeyboardModifiers(mods));
@@ -767,9 +755,9 @@ private slots:
     QCOMPARE(Focused(), ControlsOf(*window).modelTabs->tabBar());
     if (place == "field") // the 7 was taken before the switch, not lost with it
       QVERIFY2(window->colourState().Rgb != (pigmora::Triple{200, 100, 50}),
-               qPrintable(code()));
+               qPrintable(Code(*window)));
     else
-      QCOMPARE(code(), QStringLiteral("#C86432"));
+      QCOMPARE(Code(*window), QStringLiteral("#C86432"));
   }
 
   // The wheel over a row's field or its arrows steps the number as the arrows do, a notch a
@@ -792,26 +780,26 @@ private slots:
     QFETCH(QString, over);
     QFETCH(QList<int>, turns);
     QFETCH(QStringList, rows);
-    start();
-    selectTab(kRgb);
+    QVERIFY(start());
+    QVERIFY(SelectTab(*window, kRgb));
     window->setColour(10, 20, 30);
     QWidget *target =
         over == "field" ? static_cast<QWidget *>(ControlsOf(*window).rowFields[1])
-                        : static_cast<QWidget *>(arrow(ControlsOf(*window).rowArrows[1], true));
+                        : static_cast<QWidget *>(Arrow(ControlsOf(*window).rowArrows[1], true));
     for (int delta : turns) {
       const QPoint at = target->rect().center();
       QWheelEvent wheel(at, target->mapToGlobal(at), {}, QPoint(0, delta), Qt::NoButton,
                         Qt::NoModifier, Qt::NoScrollPhase, false);
       QApplication::sendEvent(target, &wheel);
     }
-    QCOMPARE(rowTexts(), rows);
-    QCOMPARE(code(), QString::fromStdString(pigmora::HexCode(10, rows[1].toInt(), 30)));
+    QCOMPARE(RowTexts(*window), rows);
+    QCOMPARE(Code(*window), QString::fromStdString(pigmora::HexCode(10, rows[1].toInt(), 30)));
     if (rows[1] != "20")
       QCOMPARE(Focused(), ControlsOf(*window).rowFields[1]);
   }
 
   void wheelOverTheGammaFieldStepsTheGamma() {
-    start();
+    QVERIFY(start());
     const QPoint at = ControlsOf(*window).gammaField->rect().center();
     QWheelEvent wheel(at, ControlsOf(*window).gammaField->mapToGlobal(at), {}, QPoint(0, -120),
                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
@@ -821,7 +809,7 @@ private slots:
   }
 
   void hintsOfControlsWithoutTheirOwnComeFromTheParent() {
-    start();
+    QVERIFY(start());
     QCOMPARE(ControlsOf(*window).preview->toolTip(), QStringLiteral("表示例"));
     QCOMPARE(ControlsOf(*window).codeField->toolTip(), QStringLiteral("HTML での記述"));
     QCOMPARE(ControlsOf(*window).gammaSlider->toolTip(), QStringLiteral("γ補正値"));

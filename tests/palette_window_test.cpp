@@ -32,8 +32,14 @@
 #include <memory>
 #include <thread>
 
+using testing_support::Activate;
+using testing_support::Code;
 using testing_support::ControlsOf;
 using testing_support::Focused;
+using testing_support::Press;
+using testing_support::RowTexts;
+using testing_support::SelectTab;
+using testing_support::WhenModal;
 
 namespace {
 
@@ -45,25 +51,28 @@ class PaletteWindowTest : public WindowsFixture {
   Q_OBJECT
 
 private slots:
-  void init() { start(); }
+  void init() { QVERIFY(start()); }
   void cleanup() { finish(); }
 
   void shiftF10InThePaletteOpensItsCloseMenu() {
     QString entry;
-    whenModal([this, &entry](QWidget *modal) {
+    WhenModal(window.get(), [this, &entry](QWidget *modal) {
       auto *palette = qobject_cast<PaletteWindow *>(modal);
-      (void)testing_support::Activate(
-          palette); // its keys act only once the program has it active
-      whenModal([&entry](QWidget *popup) {
+      if (!Activate(palette)) { // its keys act only once the program has it active
+        palette->closeWithoutChoosing();
+        QFAIL("the palette would not become active");
+      }
+      WhenModal(window.get(), [&entry](QWidget *popup) {
         if (auto *menu = qobject_cast<QMenu *>(popup))
           entry = menu->actions().value(0)->text();
         popup->close();
       });
       QTest::keyClick(palette->windowHandle(), Qt::Key_F10, Qt::ShiftModifier);
-      QTRY_VERIFY(!entry.isEmpty());
+      // Checked once the palette is closed: a check failing here would leave it open.
+      (void)QTest::qWaitFor([&entry] { return !entry.isEmpty(); });
       palette->closeWithoutChoosing();
     });
-    press(Qt::Key_W, Qt::ShiftModifier);
+    Press(Qt::Key_W, Qt::ShiftModifier);
     QCOMPARE(entry, QStringLiteral("&Close"));
   }
 
@@ -105,20 +114,23 @@ private slots:
 
     window->setColour(1, 2, 3);
     bool stillOpen = false;
-    whenModal([&](QWidget *modal) {
+    WhenModal(window.get(), [&](QWidget *modal) {
       auto *palette = qobject_cast<PaletteWindow *>(modal);
       // Offscreen, activation of the new window can lag; its shortcuts (End) act only once the
       // program, not only the window system, has it active.
-      (void)testing_support::Activate(palette);
+      if (!Activate(palette)) {
+        palette->closeWithoutChoosing();
+        QFAIL("the palette would not become active");
+      }
       QWidget *target = Focused() && palette->isAncestorOf(Focused()) ? Focused() : palette;
       QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(mods));
       stillOpen = palette->isVisible();
       if (stillOpen)
         palette->closeWithoutChoosing();
     });
-    press(Qt::Key_W, Qt::ShiftModifier);
+    Press(Qt::Key_W, Qt::ShiftModifier);
     QCOMPARE(stillOpen, !closes);
-    QCOMPARE(code(), chosen.isEmpty() ? QStringLiteral("#010203") : chosen);
+    QCOMPARE(Code(*window), chosen.isEmpty() ? QStringLiteral("#010203") : chosen);
   }
 
   void paletteKeyCodes_data() {
@@ -150,30 +162,30 @@ private slots:
 
   void navyOnTheHsvTab() {
     QCOMPARE(ControlsOf(*window).modelTabs->currentIndex(), kHsv);
-    whenModal([](QWidget *modal) { QTest::keyClick(modal, Qt::Key_1); });
-    press(Qt::Key_W, Qt::ShiftModifier);
-    QCOMPARE(rowTexts(), (QStringList{"240", "255", "128"}));
-    QCOMPARE(code(), QStringLiteral("#000080"));
+    WhenModal(window.get(), [](QWidget *modal) { QTest::keyClick(modal, Qt::Key_1); });
+    Press(Qt::Key_W, Qt::ShiftModifier);
+    QCOMPARE(RowTexts(*window), (QStringList{"240", "255", "128"}));
+    QCOMPARE(Code(*window), QStringLiteral("#000080"));
   }
 
   void clickingASwatchChoosesItsColour() {
-    selectTab(kRgb);
-    whenModal([](QWidget *modal) {
+    QVERIFY(SelectTab(*window, kRgb));
+    WhenModal(window.get(), [](QWidget *modal) {
       auto *palette = qobject_cast<PaletteWindow *>(modal);
       QTest::mouseClick(ControlsOf(*palette).swatches[11], Qt::LeftButton); // fuchsia
     });
     QTest::mouseClick(ControlsOf(*window).basicColoursButton, Qt::LeftButton);
-    QTRY_COMPARE(rowTexts(), (QStringList{"255", "0", "255"}));
-    QCOMPARE(code(), QStringLiteral("#FF00FF"));
+    QTRY_COMPARE(RowTexts(*window), (QStringList{"255", "0", "255"}));
+    QCOMPARE(Code(*window), QStringLiteral("#FF00FF"));
   }
 
   void paletteOpensOverTheMainWindowsCorner() {
     QPoint place;
-    whenModal([&place](QWidget *modal) {
+    WhenModal(window.get(), [&place](QWidget *modal) {
       place = modal->pos();
       static_cast<PaletteWindow *>(modal)->closeWithoutChoosing();
     });
-    press(Qt::Key_W, Qt::ShiftModifier);
+    Press(Qt::Key_W, Qt::ShiftModifier);
     QCOMPARE(place, window->frameGeometry().topLeft());
   }
 };

@@ -33,22 +33,27 @@
 #include <memory>
 #include <thread>
 
+using testing_support::Activate;
 using testing_support::BackColourOf;
+using testing_support::ClipboardText;
+using testing_support::Code;
 using testing_support::ControlsOf;
 using testing_support::Focused;
+using testing_support::Press;
 using testing_support::TextColourOf;
+using testing_support::TypeInto;
 
 class SampleWindowTest : public WindowsFixture {
   Q_OBJECT
 
 private slots:
-  void init() { start(); }
+  void init() { QVERIFY(start()); }
   void cleanup() { finish(); }
 
   // The main window keeps the keyboard while the sample window shows beside it; the sample
   // window's hints show all the same.
   void sampleWindowShowsHintsWhileTheMainWindowHasTheKeyboard() {
-    press(Qt::Key_S, Qt::ShiftModifier);
+    Press(Qt::Key_S, Qt::ShiftModifier);
     QVERIFY(sample->isVisible());
     QCOMPARE(QApplication::activeWindow(), window.get());
     QTest::mouseMove(sample->windowHandle(),
@@ -60,7 +65,7 @@ private slots:
 
   void sampleWindowCopiesBlackOnWhiteAfterStart() {
     sample->copyBodyTag();
-    QCOMPARE(clipboard(), QStringLiteral("<BODY BGCOLOR=\"#FFFFFF\" TEXT=\"#000000\">"));
+    QCOMPARE(ClipboardText(), QStringLiteral("<BODY BGCOLOR=\"#FFFFFF\" TEXT=\"#000000\">"));
   }
 
   void sampleWindowFollowsTheColourWhileHidden() {
@@ -68,7 +73,7 @@ private slots:
     window->setColour(64, 128, 192);
     QCOMPARE(TextColourOf(ControlsOf(*sample).sampleLines[0]), paintedColour(64, 128, 192, 18));
     QCOMPARE(BackColourOf(ControlsOf(*sample).backdrop), QColor(Qt::white));
-    press(Qt::Key_S, Qt::ShiftModifier);
+    Press(Qt::Key_S, Qt::ShiftModifier);
     QVERIFY(sample->isVisible());
     QCOMPARE(QApplication::activeWindow(), window.get()); // the keyboard stays
     QCOMPARE(sample->pos(), sample->rememberedPlace());
@@ -76,14 +81,15 @@ private slots:
 
   void backgroundTargetTakesTheNewColours() {
     ControlsOf(*sample).targetButtons[1]->click();
-    QCOMPARE(code(), QStringLiteral("#FFFFFF")); // the stored background came to the main
+    QCOMPARE(Code(*window),
+             QStringLiteral("#FFFFFF")); // the stored background came to the main
     window->setColour(0, 0, 128);
     QCOMPARE(BackColourOf(ControlsOf(*sample).backdrop), paintedColour(0, 0, 128, 18));
     QCOMPARE(TextColourOf(ControlsOf(*sample).sampleLines[3]), QColor(Qt::black));
     sample->copyBodyTag();
-    QCOMPARE(clipboard(), QStringLiteral("<BODY BGCOLOR=\"#000080\" TEXT=\"#000000\">"));
+    QCOMPARE(ClipboardText(), QStringLiteral("<BODY BGCOLOR=\"#000080\" TEXT=\"#000000\">"));
     ControlsOf(*sample).targetButtons[0]->click();
-    QCOMPARE(code(), QStringLiteral("#000000"));
+    QCOMPARE(Code(*window), QStringLiteral("#000000"));
   }
 
   void gammaRepaintsOnlyTheSelectedTarget() {
@@ -91,8 +97,8 @@ private slots:
     QCOMPARE(TextColourOf(ControlsOf(*sample).backdrop), paintedColour(64, 64, 64, 18));
     ControlsOf(*sample).targetButtons[1]->click();
     window->setColour(128, 128, 128); // the background
-    activate(window.get());
-    typeInto(ControlsOf(*window).gammaField, "10");
+    QVERIFY(Activate(window.get()));
+    QVERIFY(TypeInto(ControlsOf(*window).gammaField, "10"));
     QCOMPARE(BackColourOf(ControlsOf(*sample).backdrop), paintedColour(128, 128, 128, 10));
     QCOMPARE(TextColourOf(ControlsOf(*sample).backdrop),
              paintedColour(64, 64, 64, 18)); // as last painted
@@ -137,7 +143,8 @@ private slots:
     QFETCH(QString, text);
     QFETCH(QString, back);
     QFETCH(QString, line);
-    typeInto(ControlsOf(*window).gammaField, "10"); // painted far from the stored colours
+    QVERIFY(
+        TypeInto(ControlsOf(*window).gammaField, "10")); // painted far from the stored colours
     const QColor t(text), b(back);
     ControlsOf(*sample).targetButtons[1]->click();
     window->setColour(b.red(), b.green(), b.blue());
@@ -153,7 +160,7 @@ private slots:
 
   void contrastHintShowsOverTheSampleLines() {
     window->setColour(0x77, 0x77, 0x77);
-    press(Qt::Key_S, Qt::ShiftModifier);
+    Press(Qt::Key_S, Qt::ShiftModifier);
     QTest::mouseMove(sample->windowHandle(),
                      ControlsOf(*sample).sampleLines[7]->geometry().center());
     QTRY_VERIFY(QToolTip::isVisible());
@@ -166,16 +173,16 @@ private slots:
   }
 
   void sampleWindowKeysActOnlyInIt() {
-    press(Qt::Key_S, Qt::ShiftModifier);
-    activate(sample.get());
+    Press(Qt::Key_S, Qt::ShiftModifier);
+    QVERIFY(Activate(sample.get()));
     QCOMPARE(Focused(), ControlsOf(*sample).closeButton); // the first activation
     sample->move(100, 50);
-    const QString codeBefore = code();
-    press(Qt::Key_N, Qt::ControlModifier); // a main window key does nothing here
-    QCOMPARE(code(), codeBefore);
-    press(Qt::Key_C, Qt::ControlModifier);
-    QCOMPARE(clipboard(), QStringLiteral("<BODY BGCOLOR=\"#FFFFFF\" TEXT=\"#000000\">"));
-    press(Qt::Key_End);
+    const QString codeBefore = Code(*window);
+    Press(Qt::Key_N, Qt::ControlModifier); // a main window key does nothing here
+    QCOMPARE(Code(*window), codeBefore);
+    Press(Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(ClipboardText(), QStringLiteral("<BODY BGCOLOR=\"#FFFFFF\" TEXT=\"#000000\">"));
+    Press(Qt::Key_End);
     QVERIFY(!sample->isVisible());
     QCOMPARE(terminated, 0);
     QCOMPARE(sample->rememberedPlace(), sample->frameGeometry().topLeft());
@@ -189,25 +196,26 @@ private slots:
 
   void sampleWindowAccessKeysWorkWithAndWithoutAlt() {
     QFETCH(int, mods);
-    press(Qt::Key_S, Qt::ShiftModifier);
-    activate(sample.get());
-    press(Qt::Key_B, Qt::KeyboardModifiers(mods));
+    Press(Qt::Key_S, Qt::ShiftModifier);
+    QVERIFY(Activate(sample.get()));
+    Press(Qt::Key_B, Qt::KeyboardModifiers(mods));
     QTRY_VERIFY(sample->backgroundSelected());
-    press(Qt::Key_L, Qt::KeyboardModifiers(mods));
+    Press(Qt::Key_L, Qt::KeyboardModifiers(mods));
     QTRY_VERIFY(!sample->backgroundSelected());
-    press(Qt::Key_C, Qt::KeyboardModifiers(mods));
-    QTRY_COMPARE(clipboard(), QStringLiteral("<BODY BGCOLOR=\"#FFFFFF\" TEXT=\"#000000\">"));
-    press(Qt::Key_X, Qt::KeyboardModifiers(mods));
+    Press(Qt::Key_C, Qt::KeyboardModifiers(mods));
+    QTRY_COMPARE(ClipboardText(),
+                 QStringLiteral("<BODY BGCOLOR=\"#FFFFFF\" TEXT=\"#000000\">"));
+    Press(Qt::Key_X, Qt::KeyboardModifiers(mods));
     QTRY_VERIFY(!sample->isVisible());
   }
 
   void sampleCommandPutsTheWindowWhereItWasLastClosed() {
-    press(Qt::Key_S, Qt::ShiftModifier);
+    Press(Qt::Key_S, Qt::ShiftModifier);
     sample->move(200, 100);
     sample->hideRememberingPlace(); // remembers (200, 100)
-    press(Qt::Key_S, Qt::ShiftModifier);
+    Press(Qt::Key_S, Qt::ShiftModifier);
     sample->move(300, 300); // dragged, not closed
-    press(Qt::Key_S, Qt::ShiftModifier);
+    Press(Qt::Key_S, Qt::ShiftModifier);
     QCOMPARE(sample->pos(), QPoint(200, 100));
   }
 };

@@ -23,7 +23,11 @@
 
 #include <memory>
 
+using testing_support::Activate;
+using testing_support::Code;
 using testing_support::ControlsOf;
+using testing_support::Press;
+using testing_support::Shown;
 
 class ScreenPickerTest : public QObject {
   Q_OBJECT
@@ -36,24 +40,29 @@ class ScreenPickerTest : public QObject {
   QMessageBox::Icon boxIcon = QMessageBox::NoIcon;
   int boxes = 0;
 
-  QString code() const { return ControlsOf(*window).codeField->text(); }
+  static void pressPick() { Press(Qt::Key_P, Qt::ControlModifier); }
 
-  static void press(int key, Qt::KeyboardModifiers mods) {
-    QTest::keyClick(static_cast<QWidget *>(nullptr), Qt::Key(key), mods);
-  }
-  static void pressPick() { press(Qt::Key_P, Qt::ControlModifier); }
-
-  void startPortal(const QStringList &arguments) {
+  // Starts the stand-in portal and waits until it is on the bus; false, with what was seen
+  // logged, when it never says so.
+  [[nodiscard]] bool startPortal(const QStringList &arguments) {
     portal.setProgram(QStringLiteral(FAKE_PORTAL));
     portal.setArguments(arguments);
     portal.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     portal.start();
-    QVERIFY(portal.waitForStarted());
-    QVERIFY(QTest::qWaitFor([this] {
-      portal.waitForReadyRead(50);
-      portalOutput += QString::fromUtf8(portal.readAllStandardOutput());
-      return portalOutput.contains(QLatin1String("ready\n"));
-    }));
+    if (!portal.waitForStarted()) {
+      qWarning("the stand-in portal did not start: %s", qPrintable(portal.errorString()));
+      return false;
+    }
+    if (!QTest::qWaitFor([this] {
+          portal.waitForReadyRead(50);
+          portalOutput += QString::fromUtf8(portal.readAllStandardOutput());
+          return portalOutput.contains(QLatin1String("ready\n"));
+        })) {
+      qWarning("the stand-in portal never said it was ready; it said '%s'",
+               qPrintable(Shown(portalOutput)));
+      return false;
+    }
+    return true;
   }
 
   QStringList portalLines() {
@@ -90,13 +99,22 @@ class ScreenPickerTest : public QObject {
     poll->start();
   }
 
-  // Presses Ctrl+P in a field and waits until the pick has ended.
-  void pickFromAField() {
+  // Presses Ctrl+P in a field and waits until the pick has ended; false, with what was seen
+  // logged, when it never ends.
+  [[nodiscard]] bool pickFromAField() {
     ControlsOf(*window).rowFields[1]->setFocus(Qt::OtherFocusReason);
     pressPick();
     auto *picker = window->findChild<ScreenPicker *>();
-    QVERIFY(picker);
-    QTRY_VERIFY_WITH_TIMEOUT(!picker->isPicking(), 10000);
+    if (!picker) {
+      qWarning("Ctrl+P made no picker");
+      return false;
+    }
+    if (!QTest::qWaitFor([picker] { return !picker->isPicking(); }, 10000)) {
+      qWarning("the pick still waits after 10 s; the portal said '%s'",
+               qPrintable(Shown(portalLines().join(QLatin1Char('|')))));
+      return false;
+    }
+    return true;
   }
 
 private slots:
@@ -110,8 +128,7 @@ private slots:
     window = std::make_unique<MainWindow>();
     sample = std::make_unique<SampleWindow>(*window);
     window->setSampleWindow(sample.get());
-    QVERIFY(testing_support::Activate(window.get()));
-    QTRY_COMPARE(QApplication::activeWindow(), window.get());
+    QVERIFY(Activate(window.get()));
     window->setColour(200, 100, 50);
     boxes = 0;
     boxText.clear();
@@ -159,10 +176,10 @@ private slots:
     QFETCH(bool, errorBox);
     QFETCH(bool, note);
     if (!portalArguments.isEmpty())
-      startPortal(portalArguments);
+      QVERIFY(startPortal(portalArguments));
 
-    pickFromAField();
-    QCOMPARE(this->code(), code);
+    QVERIFY(pickFromAField());
+    QCOMPARE(Code(*window), code);
     QCOMPARE(boxes, errorBox ? 1 : 0);
     const QWidget *shown = shownNote();
     QCOMPARE(shown != nullptr, note);
@@ -201,7 +218,7 @@ private slots:
   // The portal is slow to reply and slower to answer: meanwhile the window paints, the
   // timer rests (stay-on-top switched off and on too), and another Ctrl+P asks nothing more.
   void waitingLeavesTheEventLoopRunning() {
-    startPortal({"--reply-delay", "1500", "--answer-delay", "1500"});
+    QVERIFY(startPortal({"--reply-delay", "1500", "--answer-delay", "1500"}));
     QSignalSpy painted(ControlsOf(*window).preview, &PreviewPanel::painted);
     pressPick();
     QVERIFY(!ControlsOf(*window).onTopTimer->isActive());
@@ -214,14 +231,14 @@ private slots:
     ControlsOf(*window).preview->update();
     QTRY_VERIFY(painted.count() > 0);
     pressPick();
-    press(Qt::Key_T, Qt::ControlModifier); // stay-on-top off and on again: still waiting
-    press(Qt::Key_T, Qt::ControlModifier);
+    Press(Qt::Key_T, Qt::ControlModifier); // stay-on-top off and on again: still waiting
+    Press(Qt::Key_T, Qt::ControlModifier);
     QVERIFY(window->onTop());
     QVERIFY(!ControlsOf(*window).onTopTimer->isActive());
     QVERIFY2(!portalSaid("answered"), "painted only after the portal's answer");
-    QCOMPARE(code(), QStringLiteral("#C86432"));
+    QCOMPARE(Code(*window), QStringLiteral("#C86432"));
 
-    QTRY_COMPARE_WITH_TIMEOUT(code(), QStringLiteral("#336699"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(Code(*window), QStringLiteral("#336699"), 10000);
     QTRY_VERIFY(ControlsOf(*window).onTopTimer->isActive());
     QCOMPARE(calls().size(), 1);
     QCOMPARE(boxes, 0);
@@ -242,8 +259,8 @@ private slots:
 
   void noteAfterResponseTwoPasses() {
     QFETCH(QString, input);
-    startPortal({"--response", "2", "--answer-delay", "200"});
-    pickFromAField();
+    QVERIFY(startPortal({"--response", "2", "--answer-delay", "200"}));
+    QVERIFY(pickFromAField());
     QWidget *note = shownNote();
     QVERIFY(note);
     if (input == QLatin1String("nothing")) {
@@ -275,10 +292,10 @@ private slots:
   }
 
   void timerStaysOffAfterAPickWhenNotOnTop() {
-    startPortal({"--response", "1"});
-    press(Qt::Key_T, Qt::ControlModifier);
+    QVERIFY(startPortal({"--response", "1"}));
+    Press(Qt::Key_T, Qt::ControlModifier);
     QVERIFY(!window->onTop());
-    pickFromAField();
+    QVERIFY(pickFromAField());
     QCOMPARE(calls().size(), 1);
     QVERIFY(!ControlsOf(*window).onTopTimer->isActive());
   }

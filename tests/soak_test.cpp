@@ -285,8 +285,12 @@ class SoakTest : public QObject {
   void activate(QWidget *top) {
     if (QWidget *modal = QApplication::activeModalWidget(); modal && modal != top)
       top = modal;
-    if (top->isVisible() && !testing_support::Activate(top, 1000))
+    // A refusal is no fault of the program's (the driver logs what it saw); the actions
+    // after it go where the keyboard is, as a user's would.
+    if (top->isVisible() && !testing_support::Activate(top, 1000)) {
       ++tally["offscreen activation refused"];
+      note(QStringLiteral("  %1 would not become active").arg(top->metaObject()->className()));
+    }
   }
 
   // The window that takes the keyboard: a modal one over the others, else the active one.

@@ -50,6 +50,10 @@ struct Box {
 };
 QList<Box> boxes;          // error boxes answered since the field was left
 QList<EditField *> leaves; // fields that reported being left since then
+int dropped = 0;           // inputs given up because the window would not become active
+
+// How long the window is given to become active again, after an error box, say.
+constexpr int kActivationMs = 1000;
 
 [[noreturn]] void Breach(const QString &what, const QString &typed) {
   std::fprintf(stderr, "field_fuzzer: %s (typed '%s')\n", qPrintable(what),
@@ -57,7 +61,11 @@ QList<EditField *> leaves; // fields that reported being left since then
   __builtin_trap();
 }
 
-void Quiet(QtMsgType, const QMessageLogContext &, const QString &) {}
+// Qt's messages would bury the fuzzer's own; the driver's account of what it saw stays.
+void Quiet(QtMsgType, const QMessageLogContext &context, const QString &message) {
+  if (qstrcmp(context.category, testing_support::windowDriverLog().categoryName()) == 0)
+    std::fprintf(stderr, "field_fuzzer: %s\n", qPrintable(message));
+}
 
 // The box runs its own loop; this timer answers it there, as a user clicks OK.
 void AnswerBoxes() {
@@ -68,7 +76,18 @@ void AnswerBoxes() {
   box->button(QMessageBox::Ok)->click();
 }
 
-void Activate() { testing_support::Activate(window, 100); }
+// Offscreen a request to activate the window now and then goes unanswered. Keys and focus
+// changes would then go nowhere, and what the field shows afterwards says nothing of the
+// field: the input is given up, never reported as a finding.
+[[nodiscard]] bool ActivateWindow() {
+  if (testing_support::Activate(window, kActivationMs))
+    return true;
+  std::fprintf(stderr,
+               "field_fuzzer: input given up, the window would not become active "
+               "(%d so far)\n",
+               ++dropped);
+  return false;
+}
 
 void CheckWindow(const QString &typed) {
   const QString broken = testing_support::BrokenInvariant(*window, sample, false);
@@ -76,8 +95,9 @@ void CheckWindow(const QString &typed) {
     Breach(broken, typed);
 }
 
-void TypeInto(EditField *field, const QString &text, bool replace) {
-  Activate();
+[[nodiscard]] bool TypeInto(EditField *field, const QString &text, bool replace) {
+  if (!ActivateWindow())
+    return false;
   field->setFocus(Qt::MouseFocusReason);
   if (replace)
     QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
@@ -91,10 +111,12 @@ void TypeInto(EditField *field, const QString &text, bool replace) {
     QTest::sendKeyEvent(QTest::Click, field, Qt::Key(key ? key : int(Qt::Key_unknown)), unit,
                         Qt::NoModifier);
   }
+  return true;
 }
 
-void Leave(EditField *field, int how) {
-  Activate();
+[[nodiscard]] bool Leave(EditField *field, int how) {
+  if (!ActivateWindow())
+    return false;
   switch (how) {
   case 0:
     QTest::keyClick(field, Qt::Key_Tab);
@@ -111,6 +133,7 @@ void Leave(EditField *field, int how) {
   }
   }
   QCoreApplication::processEvents(); // the error box comes up once the focus has moved
+  return true;
 }
 
 } // namespace
@@ -135,7 +158,6 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
   for (EditField *field : {ControlsOf(*window).rowFields[0], ControlsOf(*window).rowFields[1],
                            ControlsOf(*window).rowFields[2], ControlsOf(*window).gammaField})
     QObject::connect(field, &EditField::left, field, [field] { leaves << field; });
-  Activate();
   return 0;
 }
 
@@ -157,7 +179,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
       ControlsOf(*window).rowFields[0], ControlsOf(*window).rowFields[1],
       ControlsOf(*window).rowFields[2], ControlsOf(*window).gammaField};
   for (EditField *field : fields) {
-    TypeInto(field, typed, replace);
+    if (!TypeInto(field, typed, replace))
+      return 0;
     CheckWindow(typed);
     const QString text = field->text();
     const int maximum = field == ControlsOf(*window).gammaField
@@ -168,7 +191,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     QCoreApplication::processEvents();
     boxes.clear();
     leaves.clear();
-    Leave(field, how);
+    if (!Leave(field, how))
+      return 0;
     if (leaves != QList<EditField *>{field})
       Breach(QStringLiteral("%1 fields reported being left, the one left %2")
                  .arg(leaves.size())

@@ -16,6 +16,7 @@
 namespace testing_support {
 
 QString BrokenInvariant(const MainWindow &window, const SampleWindow *sample, bool grab) {
+  const MainWindowControls &controls = ControlsOf(window);
   const pigmora::Triple rgb = window.colourState().Rgb;
   for (int c : rgb)
     if (c < 0 || c > 255)
@@ -23,15 +24,15 @@ QString BrokenInvariant(const MainWindow &window, const SampleWindow *sample, bo
           .arg(rgb[0])
           .arg(rgb[1])
           .arg(rgb[2]);
-  if (ControlsOf(window).codeField->text() != Hex(rgb))
+  if (controls.codeField->text() != Hex(rgb))
     return QStringLiteral("the code field reads %1 for %2")
-        .arg(Shown(ControlsOf(window).codeField->text()), Hex(rgb));
+        .arg(Shown(controls.codeField->text()), Hex(rgb));
   if (MainWindowTestAccess::isUpdating(window))
     return QStringLiteral("the rows are left marked as being written");
   for (int k = 0; k < 3; ++k) {
-    const auto value = PlainDecimal(ControlsOf(window).rowFields[size_t(k)]->text());
-    const SpinArrows *spin = ControlsOf(window).rowArrows[size_t(k)];
-    const QSlider *slider = ControlsOf(window).rowSliders[size_t(k)];
+    const auto value = PlainDecimal(controls.rowFields[size_t(k)]->text());
+    const SpinArrows *spin = controls.rowArrows[size_t(k)];
+    const QSlider *slider = controls.rowSliders[size_t(k)];
     if (spin->maximum() != slider->maximum())
       return QStringLiteral("row %1: arrows up to %2, slider up to %3")
           .arg(k + 1)
@@ -45,27 +46,27 @@ QString BrokenInvariant(const MainWindow &window, const SampleWindow *sample, bo
           .arg(spin->value())
           .arg(slider->value());
   }
-  const int gamma = ControlsOf(window).gammaSlider->value();
+  const int gamma = controls.gammaSlider->value();
   if (gamma < pigmora::kGammaMin || gamma > pigmora::kGammaMax)
     return QStringLiteral("gamma %1").arg(gamma);
-  const auto typedGamma = PlainDecimal(ControlsOf(window).gammaField->text());
+  const auto typedGamma = PlainDecimal(controls.gammaField->text());
   if (typedGamma && *typedGamma >= pigmora::kGammaMin && *typedGamma <= pigmora::kGammaMax &&
-      (ControlsOf(window).gammaArrows->value() != *typedGamma || gamma != *typedGamma))
+      (controls.gammaArrows->value() != *typedGamma || gamma != *typedGamma))
     return QStringLiteral("the gamma field reads %1, its arrows hold %2 and its slider %3")
         .arg(*typedGamma)
-        .arg(ControlsOf(window).gammaArrows->value())
+        .arg(controls.gammaArrows->value())
         .arg(gamma);
-  if (ControlsOf(window).onTopTimer->isActive() != window.onTop())
+  if (controls.onTopTimer->isActive() != window.onTop())
     return QStringLiteral("the stay-on-top timer is %1 while stay-on-top is %2")
-        .arg(ControlsOf(window).onTopTimer->isActive() ? "running" : "stopped",
+        .arg(controls.onTopTimer->isActive() ? "running" : "stopped",
              window.onTop() ? "on" : "off");
   const QColor painted = paintedColour(rgb[0], rgb[1], rgb[2], gamma);
-  if (ControlsOf(window).preview->colour() != painted)
+  if (controls.preview->colour() != painted)
     return QStringLiteral("the preview holds %1 for %2 at gamma %3")
-        .arg(ControlsOf(window).preview->colour().name(), Hex(rgb))
+        .arg(controls.preview->colour().name(), Hex(rgb))
         .arg(gamma);
   if (grab) {
-    const QColor seen = ControlsOf(window).preview->grab().toImage().pixelColor(1, 1);
+    const QColor seen = controls.preview->grab().toImage().pixelColor(1, 1);
     if (seen != painted)
       return QStringLiteral("the preview paints %1 for %2").arg(seen.name(), painted.name());
   }

@@ -24,6 +24,7 @@
 
 #include <array>
 #include <memory>
+#include <unordered_map>
 
 namespace testing_support {
 
@@ -114,14 +115,29 @@ struct PaletteWindowControls {
   std::array<QFrame *, 16> swatches;
 };
 
-inline MainWindowControls ControlsOf(const MainWindow &window) {
-  return MainWindowControls(window);
+// The controls of a window, found once and kept until the window is destroyed: the soak test
+// and the field fuzzer read them after every action, and finding them walks the whole tree.
+template <typename Controls, typename Window>
+const Controls &FoundControls(const Window &window) {
+  // Never destroyed, so a window deleted while the program's statics go still finds it.
+  static auto *found = new std::unordered_map<const QObject *, std::unique_ptr<Controls>>;
+  auto known = found->find(&window);
+  if (known == found->end()) {
+    known = found->emplace(&window, std::make_unique<Controls>(window)).first;
+    QObject::connect(&window, &QObject::destroyed,
+                     [gone = static_cast<const QObject *>(&window)] { found->erase(gone); });
+  }
+  return *known->second;
 }
-inline SampleWindowControls ControlsOf(const SampleWindow &window) {
-  return SampleWindowControls(window);
+
+inline const MainWindowControls &ControlsOf(const MainWindow &window) {
+  return FoundControls<MainWindowControls>(window);
 }
-inline PaletteWindowControls ControlsOf(const PaletteWindow &window) {
-  return PaletteWindowControls(window);
+inline const SampleWindowControls &ControlsOf(const SampleWindow &window) {
+  return FoundControls<SampleWindowControls>(window);
+}
+inline const PaletteWindowControls &ControlsOf(const PaletteWindow &window) {
+  return FoundControls<PaletteWindowControls>(window);
 }
 
 } // namespace testing_support
