@@ -9,6 +9,7 @@
 #include <QThread>
 
 #include "x11/deadline.h"
+#include "x11/display.h"
 #include "x11/xcb_helpers.h"
 
 #include <endian.h>
@@ -37,9 +38,6 @@
 #include <utility>
 #include <vector>
 
-// Last: Xlib's macros (None, Bool, Status) would clash with names in the headers above.
-#include <X11/Xlib.h>
-
 extern char **environ;
 
 namespace {
@@ -50,24 +48,10 @@ using pigmora::MillisecondsUntil;
 // How long the end may wait for the holder to confirm that it has the clipboard.
 constexpr auto kHandoverTimeout = std::chrono::milliseconds(1000);
 
-xcb_connection_t *connection() {
-  auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  return x11 ? x11->connection() : nullptr;
-}
-
 xcb_window_t clipboardOwner(xcb_connection_t *c) {
   const xcb_atom_t clipboard = pigmora::xcb::Intern(c, "CLIPBOARD");
   return clipboard == XCB_ATOM_NONE ? xcb_window_t(XCB_WINDOW_NONE)
                                     : pigmora::xcb::SelectionOwner(c, clipboard);
-}
-
-// The display the program is connected to, as it was opened: the holder must serve that
-// one, whatever the environment it inherits says.
-QByteArray displayName() {
-  auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  if (Display *display = x11 ? x11->display() : nullptr)
-    return QByteArray(DisplayString(display));
-  return qgetenv("DISPLAY");
 }
 
 std::string userName(uid_t id) {
@@ -466,7 +450,7 @@ void keepClipboardAfterExit() {
   // to a clipboard manager and wait for an answer for seconds.
   if (clipboard->ownsSelection())
     clipboard->clear(QClipboard::Selection);
-  xcb_connection_t *c = connection();
+  xcb_connection_t *c = x11Connection();
   if (!c || !clipboard->ownsClipboard())
     return;
   const QString text = clipboard->text();
@@ -489,7 +473,8 @@ void keepClipboardAfterExit() {
       say("could not start", holder.absence);
     return;
   }
-  const Start start = startHolder(holder.fd, displayName(), clipboardOwner(c), text.toUtf8());
+  const Start start =
+      startHolder(holder.fd, x11DisplayName(), clipboardOwner(c), text.toUtf8());
   close(holder.fd);
   if (!start.failure.empty())
     say("could not start", start.failure);

@@ -4,6 +4,7 @@
 #include "ui/look/style_cache.h"
 #include "ui/look/window_icon.h"
 #include "ui/main_window.h"
+#include "ui/program_name.h"
 #include "ui/sample_window.h"
 
 #include "x11/standard_descriptors.h"
@@ -118,7 +119,7 @@ int main(int argc, char *argv[]) {
       return 1;
     probe = std::move(*opened);
   }
-  FontConfigurationLoad fontConfiguration; // meanwhile, on another core
+  FontConfigurationLoad fontConfiguration; // on another core, once the toolkit has its platform
 
   // Every argument is the user's and only sets the gamma: the toolkit sees none of them, so
   // that "-reverse", "-title" or "-style" cannot change the windows. The display and the
@@ -129,7 +130,7 @@ int main(int argc, char *argv[]) {
   QApplication app(toolkitArgc, argv);
   probe.reset();
   const auto madeUpClearFilter = ignoreMadeUpSelectionClears();
-  QApplication::setApplicationName(QStringLiteral("Pigmora."));
+  QApplication::setApplicationName(QString::fromLatin1(kProgramName));
   turnOffStylePixmapCache();
   QApplication::setDesktopFileName(QStringLiteral(PIGMORA_APP_ID));
   QApplication::setWindowIcon(windowIcon());

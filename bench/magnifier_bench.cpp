@@ -4,6 +4,7 @@
 // bench/magnifier.sh runs it under Xvfb at scale 1 and 2.
 #include "ui/picking/grab_picker.h"
 #include "ui/picking/magnifier.h"
+#include "x11/display.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -28,8 +29,7 @@ template <typename Ready> bool WaitFor(Ready ready) {
 }
 
 void RoundTrip() {
-  xcb_connection_t *c =
-      qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+  xcb_connection_t *c = x11Connection();
   std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
 }
 

@@ -17,6 +17,8 @@
 // text back, the holder takes it again. It serves the text to whoever asks and ends when
 // another program really takes the clipboard or the display closes, so that at most one ever
 // runs.
+#include "clipboard_holder/clipboard_holder.h"
+
 #include "x11/deadline.h"
 #include "x11/standard_descriptors.h"
 #include "x11/xcb_helpers.h"
@@ -35,7 +37,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 
 namespace {
 
@@ -223,19 +224,9 @@ std::optional<std::string> TakeAnswer(xcb_connection_t *c, xcb_window_t window,
                      static_cast<std::size_t>(xcb_get_property_value_length(value.get())));
 }
 
-// In the checks' build of the holder only: waits PIGMORA_TEST_HOLDER_DELAY_MS milliseconds
-// before taking the clipboard, so that a check can copy elsewhere in the gap. The installed
-// holder does not read the variable at all.
-void TestHookDelayClaim() {
-#ifdef PIGMORA_HOLDER_TEST_HOOKS
-  if (const char *delay = std::getenv("PIGMORA_TEST_HOLDER_DELAY_MS"))
-    std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(delay)));
-#endif
-}
-
 } // namespace
 
-int main(int argc, char *argv[]) {
+int RunClipboardHolder(int argc, char *argv[], void (*beforeClaim)()) {
   // Left closed, descriptor 1 could become the X connection: it would receive the report,
   // then be closed in its place. Standard output carries the report.
   pigmora::OpenStandardDescriptors();
@@ -256,7 +247,8 @@ int main(int argc, char *argv[]) {
   }
   const Text &text = *decoded;
   Detach();
-  TestHookDelayClaim();
+  if (beforeClaim)
+    beforeClaim();
 
   int screenNumber = 0;
   xcb_connection_t *c = xcb_connect(display, &screenNumber);

@@ -6,7 +6,8 @@ class ColourEditor {
 public:
   virtual ~ColourEditor() = default;
 
-  // Makes (r, g, b) the current colour and shows it.
+  // Makes (r, g, b) the current colour and shows it, in the sample window too (its
+  // applySampleColour paints the selected target).
   virtual void setColour(int r, int g, int b) = 0;
   // The gamma setting the colours are painted under, 10..22.
   virtual int gamma() const = 0;

@@ -4,7 +4,6 @@
 #include "colour/preview.h"
 #include "parser/parse_integer.h"
 #include "ui/controls/edit_field.h"
-#include "ui/controls/error_box.h"
 #include "ui/controls/hue_strip.h"
 #include "ui/controls/paging_slider.h"
 #include "ui/controls/preview_panel.h"
@@ -14,8 +13,10 @@
 #include "ui/look/painted_colour.h"
 #include "ui/palette_window.h"
 #include "ui/picking/screen_picker.h"
+#include "ui/program_name.h"
 #include "ui/sample_window.h"
 #include "ui/window/access_keys.h"
+#include "ui/window/error_box.h"
 #include "ui/window/held_keys.h"
 #include "ui/window/hints.h"
 #include "ui/window/window_placement.h"
@@ -155,7 +156,7 @@ MainWindow::MainWindow(StartGamma startGamma, QWidget *parent)
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint),
       random_(kRandomSeed) {
-  setWindowTitle(tr("Pigmora."));
+  setWindowTitle(QString::fromLatin1(kProgramName));
   setFixedSize(kClientSize);
   setFont(gothicFont(16, true));
   setBackgroundRole(QPalette::Button);
@@ -291,8 +292,10 @@ void MainWindow::nameControls() {
 }
 
 void MainWindow::setUpAtStart(StartGamma startGamma) {
-  aboutText_ = QStringLiteral("Pigmora.\n  version " PIGMORA_VERSION "\n" PIGMORA_ABOUT_CREDIT
-                              "\n" PIGMORA_ABOUT_WEB "\n" PIGMORA_ABOUT_EMAIL);
+  aboutText_ =
+      QString::fromLatin1(kProgramName) + QLatin1Char('\n') +
+      tr("  version %1").arg(QStringLiteral(PIGMORA_VERSION)) +
+      QStringLiteral("\n" PIGMORA_ABOUT_CREDIT "\n" PIGMORA_ABOUT_WEB "\n" PIGMORA_ABOUT_EMAIL);
   placeAtBottomRight();
   if (startGamma == StartGamma::TwoPointTwo)
     gammaSlider->setValue(pigmora::kGammaMax);
@@ -313,8 +316,8 @@ void MainWindow::placeAtBottomRight() {
   const int outerWidth = width() + frame.left() + frame.right();
   const int outerHeight = height() + frame.top() + frame.bottom();
   // On a screen too small for the place, the title bar stays on it to be seen and dragged.
-  const QPoint place(std::max(0, screen.width() - outerWidth - 16),
-                     std::max(0, screen.height() - outerHeight - 32));
+  const QPoint place(std::max(0, screen.width() - outerWidth - kScreenSideGap),
+                     std::max(0, screen.height() - outerHeight - kScreenBottomGap));
   // The native window exists already: give it its client position, which the window
   // manager keeps as it is (static gravity), so the frame lands on the place.
   const QPoint client = place + QPoint(frame.left(), frame.top());

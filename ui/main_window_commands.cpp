@@ -49,7 +49,7 @@ const MainWindow::MenuItem MainWindow::kMenuItems[] = {
      QT_TRANSLATE_NOOP("MainWindow", "&W3 Colour"), &MainWindow::showBasicColours},
     {&MainWindow::negativeAction, Qt::CTRL | Qt::Key_N, "negativeAction",
      QT_TRANSLATE_NOOP("MainWindow", "Ne&gative"), &MainWindow::takeNegative},
-    // "Randome" is the program's own spelling, kept as users know it.
+    // The caption's spelling is deliberate: users know the command by this name.
     {&MainWindow::randomAction, Qt::CTRL | Qt::Key_R, "randomAction",
      QT_TRANSLATE_NOOP("MainWindow", "&Randome"), &MainWindow::chooseRandomColour},
     {&MainWindow::pickAction, Qt::CTRL | Qt::Key_P, "pickAction",

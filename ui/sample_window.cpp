@@ -9,6 +9,7 @@
 #include "ui/window/hints.h"
 #include "ui/window/menu_requests.h"
 #include "ui/window/window_drag.h"
+#include "ui/window/window_placement.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -162,8 +163,9 @@ void SampleWindow::showStartColours() {
   showContrast();
   setHint(copyButton, tr("クリップボードへ\nBODY Tag でコピー"));
   // Never above the screen's top, where it could not be seen whole.
-  rememberedPlace_ = QPoint(
-      16, std::max(0, QGuiApplication::primaryScreen()->geometry().height() - height() - 32));
+  const int screenHeight = QGuiApplication::primaryScreen()->geometry().height();
+  rememberedPlace_ =
+      QPoint(kScreenSideGap, std::max(0, screenHeight - height() - kScreenBottomGap));
   move(rememberedPlace_);
   closeButton->setFocus(); // the first activation lands on the close button
 }
@@ -233,10 +235,8 @@ void SampleWindow::showContrast() {
 }
 
 void SampleWindow::selectTarget() {
+  // The editor shows the colour here too, through applySampleColour.
   const pigmora::Triple t = backgroundSelected() ? backRgb_ : textRgb_;
-  // This window's own repaint first, then the editor's colour, which comes back here
-  // through its refresh.
-  applySampleColour(t[0], t[1], t[2], editor_.gamma());
   editor_.setColour(t[0], t[1], t[2]);
 }
 

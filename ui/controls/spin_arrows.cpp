@@ -133,6 +133,12 @@ bool SpinArrows::eventFilter(QObject *watched, QEvent *event) {
   return QWidget::eventFilter(watched, event);
 }
 
+bool SpinArrows::event(QEvent *event) {
+  if (event->type() == QEvent::ToolTipChange)
+    describeArrows(toolTip());
+  return QWidget::event(event);
+}
+
 void SpinArrows::describeArrows(const QString &what) {
   up_->setAccessibleName(what.isEmpty() ? tr("Up") : tr("%1 up").arg(what));
   down_->setAccessibleName(what.isEmpty() ? tr("Down") : tr("%1 down").arg(what));

@@ -34,17 +34,19 @@ public:
   void step(int delta);
 
   QLineEdit *field() const { return field_; }
-  // Names the two arrows for screen readers after what they step.
-  void describeArrows(const QString &what);
 
 signals:
   void stepped();
 
 protected:
+  // A new tooltip, the spin's hint, names the two arrows for screen readers too.
+  bool event(QEvent *event) override;
   bool eventFilter(QObject *watched, QEvent *event) override;
   void resizeEvent(QResizeEvent *event) override;
 
 private:
+  // Names the two arrows after what they step.
+  void describeArrows(const QString &what);
   void arrowPressed(QToolButton *arrow, int delta);
   // A step by the pointer, an arrow's or the wheel's: the field takes the keyboard first.
   void stepFromPointer(int delta);

@@ -1,6 +1,6 @@
 #include "ui/look/window_icon.h"
 
-#include "ui/look/icon_pixels.h"
+#include "resources/icon_pixels.h"
 
 #include <QImage>
 #include <QPixmap>

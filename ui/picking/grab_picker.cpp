@@ -1,6 +1,7 @@
 #include "ui/picking/grab_picker.h"
 
 #include "ui/picking/magnifier.h"
+#include "x11/display.h"
 #include "x11/xcb_helpers.h"
 
 #include <QCoreApplication>
@@ -82,10 +83,7 @@ GrabPicker::~GrabPicker() {
     xcb_free_cursor(connection_, cursor_);
 }
 
-bool GrabPicker::available() {
-  return QGuiApplication::platformName() == QLatin1String("xcb") &&
-         qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-}
+bool GrabPicker::available() { return x11Connection() != nullptr; }
 
 void GrabPicker::start(QWidget *window) {
   if (picking_)
@@ -103,7 +101,7 @@ void GrabPicker::start(QWidget *window) {
 bool GrabPicker::prepare(QWidget *window) {
   if (!available())
     return false;
-  connection_ = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+  connection_ = x11Connection();
   xcb_connection_t *c = connection_;
   XcbReply<xcb_get_geometry_reply_t> onWindow(
       xcb_get_geometry_reply(c, xcb_get_geometry(c, xcb_window_t(window->winId())), nullptr));

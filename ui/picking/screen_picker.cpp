@@ -1,10 +1,10 @@
 #include "ui/picking/screen_picker.h"
 
-#include "ui/controls/error_box.h"
 #include "ui/picking/grab_picker.h"
 #include "ui/picking/portal_picker.h"
+#include "ui/window/error_box.h"
 #include "ui/window/passing_note.h"
-#include "ui/window/window_placement.h"
+#include "x11/display.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -30,9 +30,7 @@ ScreenPicker::~ScreenPicker() = default;
 bool ScreenPicker::inWaylandSession() {
   // On X11 the server itself says whether it is Xwayland: a WAYLAND_DISPLAY left over from
   // another session must not send a pick on a plain X server to a portal.
-  // The offscreen platform answers for X11 too, without a connection.
-  auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  if (QGuiApplication::platformName() == QLatin1String("xcb") && x11 && x11->connection())
+  if (x11Connection())
     return xServerIsXwayland();
   return !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }

@@ -1,6 +1,6 @@
 #include "ui/window/held_keys.h"
 
-#include "ui/window/window_placement.h"
+#include "x11/display.h"
 #include "x11/xcb_helpers.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,5 @@
 #include "ui/window/hints.h"
 
-#include "ui/controls/spin_arrows.h"
-
 #include <QAbstractButton>
 #include <QEvent>
 #include <QGroupBox>
@@ -77,8 +75,6 @@ void setHint(QWidget *widget, const QString &hint) {
                                qobject_cast<QGroupBox *>(widget);
   if (!showsItsOwnText)
     widget->setAccessibleName(hint);
-  if (auto *spin = qobject_cast<SpinArrows *>(widget))
-    spin->describeArrows(hint);
 }
 
 void letPressesThrough(QWidget *caption) {

@@ -1,7 +1,5 @@
 #include "ui/window/menu_requests.h"
 
-#include "ui/window/window_placement.h"
-
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "ui/window/window_drag.h"
 
-#include "ui/window/window_placement.h"
+#include "x11/display.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>

@@ -8,24 +8,14 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
-#include <algorithm>
-#include <cstring>
 
+#include "x11/display.h"
 #include "x11/xcb_helpers.h"
 
+#include <algorithm>
 #include <chrono>
-#include <cstdlib>
-#include <memory>
 #include <optional>
 #include <vector>
-
-xcb_connection_t *x11Connection() {
-  // The offscreen platform answers for X11 too, without a connection.
-  if (QGuiApplication::platformName() != QLatin1String("xcb"))
-    return nullptr;
-  auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  return x11 ? x11->connection() : nullptr;
-}
 
 namespace {
 
@@ -80,7 +70,7 @@ bool prepareFrameQuery(QWidget *window, FrameQuery &query, xcb_atom_t &request,
   if (!query.connection)
     return false;
   query.window = static_cast<xcb_window_t>(window->winId());
-  root = xcb_setup_roots_iterator(xcb_get_setup(query.connection)).data->root;
+  root = x11Root(query.connection);
   // This runs on the way to the first frame: one round trip for the three names.
   pigmora::xcb::InternAll(
       query.connection, {"_NET_REQUEST_FRAME_EXTENTS", "_NET_FRAME_EXTENTS", "_NET_SUPPORTED"});
@@ -118,9 +108,9 @@ QMargins predictFrameMargins(QWidget *window) {
   if (!window->property(kRequestedProperty).toBool())
     return {}; // not X11, or no window manager that answers
   // The request was checked and sent already; only the answer is left to read.
-  auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  const FrameQuery query{x11->connection(), static_cast<xcb_window_t>(window->winId()),
-                         Intern(x11->connection(), "_NET_FRAME_EXTENTS")};
+  xcb_connection_t *c = x11Connection();
+  const FrameQuery query{c, static_cast<xcb_window_t>(window->winId()),
+                         Intern(c, "_NET_FRAME_EXTENTS")};
   using Clock = std::chrono::steady_clock;
   const auto deadline = Clock::now() + std::chrono::milliseconds(200);
   QMargins margins;
@@ -185,7 +175,7 @@ bool windowManagerIgnoresStayOnTop() {
   xcb_connection_t *c = x11Connection();
   if (!c)
     return false;
-  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+  const xcb_window_t root = x11Root(c);
   const auto supported = atomList(c, root, Intern(c, "_NET_SUPPORTED"));
   // No list at all: no window manager, and a raise works as asked.
   return supported && !holds(supported, Intern(c, "_NET_WM_STATE_ABOVE"));
@@ -195,7 +185,7 @@ bool coveredByAnotherWindow(QWidget *window) {
   xcb_connection_t *c = x11Connection();
   if (!c)
     return true;
-  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+  const xcb_window_t root = x11Root(c);
   const xcb_atom_t stacking = Intern(c, "_NET_CLIENT_LIST_STACKING");
   Reply<xcb_get_property_reply_t> list(xcb_get_property_reply(
       c, xcb_get_property(c, 0, root, stacking, XCB_ATOM_WINDOW, 0, 4096), nullptr));
@@ -261,7 +251,7 @@ void movePointerTo(QPoint global) {
     QCursor::setPos(global);
     return;
   }
-  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+  const xcb_window_t root = x11Root(c);
   xcb_warp_pointer(c, XCB_NONE, root, 0, 0, 0, 0, std::int16_t(global.x()),
                    std::int16_t(global.y()));
   xcb_flush(c);
@@ -272,7 +262,7 @@ void movePointerTo(QPoint global) {
 // it carries is not yet the window's place.
 QPoint clientOriginOnScreen(QWidget *window) {
   if (xcb_connection_t *c = x11Connection()) {
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const xcb_window_t root = x11Root(c);
     Reply<xcb_translate_coordinates_reply_t> origin(xcb_translate_coordinates_reply(
         c, xcb_translate_coordinates(c, xcb_window_t(window->winId()), root, 0, 0), nullptr));
     if (origin)
@@ -377,24 +367,4 @@ void placePointerOn(QWidget *window, QPoint clientPoint) {
   delete window->findChild<QObject *>(QString::fromLatin1(kFollowerName),
                                       Qt::FindDirectChildrenOnly);
   new PointerFollowsPlacement(window, clientPoint, placed);
-}
-
-bool xServerIsXwayland() {
-  xcb_connection_t *connection = x11Connection();
-  if (!connection)
-    return false;
-  static const bool xwayland = [c = connection] {
-    // Xwayland 23.1 and later announce themselves with an extension; every Xwayland names
-    // its outputs XWAYLAND0, XWAYLAND1 and so on.
-    const char name[] = "XWAYLAND";
-    const Reply<xcb_query_extension_reply_t> reply(
-        xcb_query_extension_reply(c, xcb_query_extension(c, std::strlen(name), name), nullptr));
-    if (reply && reply->present)
-      return true;
-    const QList<QScreen *> screens = QGuiApplication::screens();
-    return std::any_of(screens.begin(), screens.end(), [](const QScreen *screen) {
-      return screen->name().startsWith(QLatin1String("XWAYLAND"));
-    });
-  }();
-  return xwayland;
 }

@@ -4,11 +4,6 @@
 #include <QPoint>
 
 class QWidget;
-struct xcb_connection_t;
-
-// The program's connection to the X server; null where the platform is not X11.
-xcb_connection_t *x11Connection();
-
 // The frame the window manager will put around the top-level window, learnt before the
 // window is shown so that it can be placed by its outer size without a visible jump.
 // Zero where the platform cannot tell (no window manager, or not X11).
@@ -17,6 +12,11 @@ QMargins predictFrameMargins(QWidget *window);
 // Asks the window manager for those margins without waiting for its answer, so that the
 // window can be built meanwhile; predictFrameMargins then finds the answer waiting.
 void requestFrameMargins(QWidget *window);
+
+// How far the program's windows start from the screen's edges: the main window from the right,
+// the sample window from the left, both from the bottom.
+constexpr int kScreenSideGap = 16;
+constexpr int kScreenBottomGap = 32;
 
 // Puts a shown or hidden top-level window above all others, or back among them, keeping
 // its native window.
@@ -37,7 +37,3 @@ bool coveredByAnotherWindow(QWidget *window);
 // manager really puts it, should that differ; one that ignores the place asked for (sway
 // centres X11 windows) moves the window only after it has been shown.
 void placePointerOn(QWidget *window, QPoint clientPoint);
-
-// Whether the X server is Xwayland, asked once of the server itself; false off X11. There the
-// compositor alone places windows and reads the screen.
-bool xServerIsXwayland();
