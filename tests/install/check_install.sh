@@ -2,14 +2,16 @@
 # Checks the tree that `cmake --install` lays out, the way a desktop, a software centre and
 # man(1) will read it.
 #
-#   check_install.sh install  ROOT APP_ID SOURCE_DIR VERSION CMAKE BUILD_DIR
-#   check_install.sh CHECK    ROOT APP_ID SOURCE_DIR VERSION
+#   check_install.sh install  ROOT APP_ID VERSION CMAKE BUILD_DIR
+#   check_install.sh CHECK    ROOT APP_ID VERSION
 #
 # `install` installs the build into ROOT (DESTDIR, prefix /usr); CHECK is one of layout,
 # desktop, metainfo and manpage. A check whose validator is missing exits 77 (skipped).
+# The installed tree alone is read; the keys the manual page must list are checked against
+# the program's own windows by documented_keys_test.
 set -uo pipefail
 
-check=$1 root=$2 app_id=$3 source_dir=$4 version=$5
+check=$1 root=$2 app_id=$3 version=$4
 usr=$root/usr
 desktop_file=$usr/share/applications/$app_id.desktop
 metainfo_file=$usr/share/metainfo/$app_id.metainfo.xml
@@ -104,20 +106,6 @@ check_layout() {
   done < <(grep -rlaF PIGMORA_TEST_ "$usr/bin" "$usr/libexec" 2>/dev/null)
 }
 
-# The keys bound in a window's source, its menu table and its setShortcut calls:
-# "Qt::CTRL | Qt::Key_End" -> "Ctrl+End", "QKeyCombination(Qt::Key_F1)" -> "F1".
-shortcuts_in() { # source file
-  grep -E 'setShortcut\(|^ *\{&[A-Za-z]+Window::' "$1" |
-    grep -oE '(Qt::(CTRL|SHIFT|ALT) \| )*Qt::Key_[A-Za-z0-9]+' |
-    sed -E 's/Qt::CTRL \| /Ctrl+/g; s/Qt::SHIFT \| /Shift+/g; s/Qt::ALT \| /Alt+/g; s/Qt::Key_//' |
-    sort -u
-}
-
-# The text of one subsection of the man page, between its .SS line and the next heading.
-man_subsection() { # title
-  sed -n "/^\.SS $1\$/,/^\.S[SH] /p" "$man_page" | sed '1d;$d'
-}
-
 # What man(1) and groff warn of while rendering the page, as lintian renders it.
 man_warnings() { # page
   { LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$1" >/dev/null; } 2>&1
@@ -140,25 +128,11 @@ check_manpage() {
     sed -n '/^SYNOPSIS/,/^DESCRIPTION/p' | sed '1d;$d' | tr -s ' \n' ' ' | sed 's/^ //;s/ $//')
   [ "$synopsis" = "pigmora [argument ...]" ] ||
     fail "the manual page's synopsis reads '$synopsis', not 'pigmora [argument ...]'"
-
-  # Every shortcut of a window is in that window's section of the page.
-  local section file keys key
-  for section in "Main window:ui/main_window_commands.cpp" "Sample window:ui/sample_window.cpp" \
-    "Basic colour palette:ui/palette_window.cpp"; do
-    file=$source_dir/${section#*:}
-    section=${section%%:*}
-    mapfile -t keys < <(shortcuts_in "$file")
-    [ ${#keys[@]} -gt 0 ] || fail "found no shortcuts in $file"
-    for key in "${keys[@]}"; do
-      man_subsection "$section" | grep -E '^\.(B|BR) ' | grep -qE "(^| |\")${key//+/\\+}( |,|\"|$)" ||
-        fail "the manual page's '$section' does not list $key"
-    done
-  done
 }
 
 case $check in
 install)
-  cmake=$6 build_dir=$7
+  cmake=$5 build_dir=$6
   rm -rf "$root"
   DESTDIR=$root "$cmake" --install "$build_dir" --prefix /usr >/dev/null || exit 1
   ;;

@@ -13,7 +13,7 @@ pigmora=$(readlink -f "$1")
 pointer_device=$(readlink -f "$2")
 background='#3A6EA5' # sway.config's
 
-start_wayland_desktop "$here/sway.config"
+start_wayland_desktop sway "$here/sway.config"
 # The seat's only pointer, moved and clicked by the lines written to it.
 mkfifo /tmp/pointer
 exec 7<>/tmp/pointer
@@ -21,12 +21,6 @@ exec 7<>/tmp/pointer
 desktop_pids+=($!)
 within 5 grep -q ready /tmp/pointer.out || { echo "the pointer did not come up" >&2; exit 1; }
 pointer() { echo "$*" >&7; }
-
-copied() {
-  xdotool key --clearmodifiers ctrl+c
-  sleep 0.3
-  timeout 5 wl-paste --no-newline 2>/dev/null
-}
 
 # True when the pointer, as the X server sees it, lies on client point x, y of a window.
 pointer_on() { # window x y
@@ -36,14 +30,14 @@ pointer_on() { # window x y
 hue_strip_centre=(150 36)
 palette_centre=(92 92)
 
-start_app '^Pigmora\.$' "$pigmora"
+start_app "$main_title" "$pigmora"
 xwayland=$(pgrep -x Xwayland)
 check "[start] the window maps" [ -n "$app_window" ]
 client_geometry "$app_window"
 check "[start] sway places it itself, not at the bottom right it asks for ($win_x,$win_y)" \
   [ "$win_x" -lt 900 ]
 check "[start] the pointer sits on the middle of the hue strip, where the window really is" \
-  within 2 pointer_on "$app_window" "${hue_strip_centre[@]}"
+  within 10 pointer_on "$app_window" "${hue_strip_centre[@]}"
 check "[start] and Xwayland lives on" alive "$xwayland"
 
 # A visible window of the program's besides the main window.
@@ -51,47 +45,52 @@ other_window() { xdotool search --onlyvisible --pid "$app_pid" | grep -vx "$app_
 other_window_shown() { [ -n "$(other_window)" ]; }
 
 xdotool key shift+w
-within 2 other_window_shown
+within 10 other_window_shown
 palette=$(other_window)
 check "[palette] Shift+W puts the pointer on the middle of the palette" \
-  within 2 pointer_on "$palette" "${palette_centre[@]}"
+  within 10 pointer_on "$palette" "${palette_centre[@]}"
 xdotool key End
 check "[palette] and End back on the hue strip" \
-  within 2 pointer_on "$app_window" "${hue_strip_centre[@]}"
+  within 10 pointer_on "$app_window" "${hue_strip_centre[@]}"
 # Opened by a click on W3C, the palette takes the pointer while the button is still held:
 # Xwayland then carries out the first move, to the place asked for, only when the palette
 # goes, after the move back to the hue strip.
-within 2 not other_window_shown
+within 10 not other_window_shown
 client_geometry "$app_window"
 pointer move $((win_x + 322)) $((win_y + 149))
-sleep 0.2
+# The click once Xwayland has the pointer on the button.
+within 10 pointer_at $((win_x + 322)) $((win_y + 149))
 pointer click
-within 2 other_window_shown
+within 10 other_window_shown
 palette=$(other_window)
 check "[palette by a click] the pointer goes to the middle of the palette" \
-  within 2 pointer_on "$palette" "${palette_centre[@]}"
+  within 10 pointer_on "$palette" "${palette_centre[@]}"
 xdotool key End
 check "[palette by a click] and End back on the hue strip, to stay" \
-  eval 'within 2 pointer_on "$app_window" "${hue_strip_centre[@]}" &&
+  eval 'within 10 pointer_on "$app_window" "${hue_strip_centre[@]}" &&
     never_during 1.2 not pointer_on "$app_window" "${hue_strip_centre[@]}"'
 
 xdotool key ctrl+p
 running() { pgrep -x "$1" >/dev/null; }
-check "[pick] Ctrl+P asks the portal, which lets the user point at a pixel" within 3 running slurp
+check "[pick] Ctrl+P asks the portal, which lets the user point at a pixel" within 10 running slurp
 # The pixel at x, y of what the output shows.
 shown_at() { grim -g "$1,$2 1x1" -t ppm - | convert ppm:- -format '#%[hex:p{0,0}]' info:; }
 pointing_shown() { [ "$(shown_at 5 5)" != "$background" ]; } # the picker lightens the screen
-check "[pick] its picker comes up over the screen" within 3 pointing_shown
-# The picker takes the place of the pointer's last motion over it.
-pointer move 40 40
-sleep 0.1
-pointer move 60 50
-sleep 0.1
-pointer click
-check "[pick] a click there ends the pick" within 3 not running slurp
+check "[pick] its picker comes up over the screen" until_deadline 10 pointing_shown
+# The picker takes the place of the pointer's last motion over it, which it reads off the
+# Wayland side, where no X program sees the pointer: the motions and the click come at a
+# hand's pace, each apart from the last.
+point_and_click() {
+  pointer move 40 40
+  sleep 0.1
+  pointer move 60 50
+  sleep 0.1
+  pointer click
+}
+point_and_click
+check "[pick] a click there ends the pick" within 10 not running slurp
 # The portal answers once it has read the pixel, a little after the picker has gone.
-copied_is() { [ "$(copied)" = "$1" ]; }
-check "[pick] and takes the background's colour" within 3 copied_is "$background"
+check "[pick] and takes the background's colour" until_deadline 15 copied_is "$background"
 
 # Esc in the portal's picker: its wlroots backend answers that with response 2, "ended
 # otherwise", as it answers its own failures. The desktop can pick, so no box may say it
@@ -130,18 +129,14 @@ note_beside_pointer() {
   return 1
 }
 xdotool key ctrl+p
-within 3 pointing_shown || echo "Ctrl+P brought up no picker" >&2
+until_deadline 10 pointing_shown || echo "Ctrl+P brought up no picker" >&2
 escape_in_picker || echo "Esc did not end the picker" >&2
-check "[esc] a note beside the pointer says no colour was picked" within 3 note_beside_pointer
+check "[esc] a note beside the pointer says no colour was picked" within 10 note_beside_pointer
 check "[esc] no box comes up" not managed_window_shown
 xdotool key ctrl+p
-check "[esc] the next Ctrl+P starts a pick at once" within 3 pointing_shown
-pointer move 40 40
-sleep 0.1
-pointer move 60 50
-sleep 0.1
-pointer click # and the pick ends
-within 3 not running slurp
+check "[esc] the next Ctrl+P starts a pick at once" until_deadline 10 pointing_shown
+point_and_click # and the pick ends
+within 10 not running slurp
 
 # Dragging the sample window by a sample line: sway moves X11 windows only itself, so the
 # window asks it to. sway takes the move over from where the pointer is when the request
@@ -157,14 +152,9 @@ pointer move 5 5
 sleep 0.1
 pointer click
 xdotool key shift+s
-sample=$(timeout 5 xdotool search --sync --onlyvisible --name '^Pigmora\. Sample$' | head -n 1)
+sample=$(timeout 5 xdotool search --sync --onlyvisible --name "$sample_title" | head -n 1)
 # sway places the window itself, a moment after it shows: its place is read once it stays.
-placed_at() { client_geometry "$sample" && echo "$win_x $win_y $win_w $win_h"; }
-settled() {
-  local before
-  before=$(placed_at) && sleep 0.3 && [ "$(placed_at)" = "$before" ]
-}
-within 5 settled
+within 10 window_settled "$sample"
 client_geometry "$sample"
 x0=$win_x y0=$win_y
 abs() { echo $(($1 < 0 ? -$1 : $1)); }
@@ -219,31 +209,32 @@ check "[drag] the sample window, pressed on its text, follows the pointer 200,15
   drag_until_moved
 # The press gave the sample window the keyboard. sway keeps no window above others, so the
 # main window's timer asks nothing of it: over two ticks the main window never turns urgent.
-main_urgent() { swaymsg '[urgent=latest title="^Pigmora\.$"] nop' >/dev/null 2>&1; }
+main_urgent() { swaymsg "[urgent=latest title=\"$main_title\"] nop" >/dev/null 2>&1; }
 check "[drag] while the sample window has the keyboard, the main window never turns urgent" \
   never_during 5.5 main_urgent
 # The next keys are the main window's.
-swaymsg '[title="^Pigmora\.$"] focus' >/dev/null
-focused_on_main() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$app_window" ]; }
-within 2 focused_on_main
+swaymsg "[title=\"$main_title\"] focus" >/dev/null
+within 10 focused "$app_window"
 
 xdotool key ctrl+r
 code=$(copied)
 check "[exit] Ctrl+C copies a code" grep -qx '#[0-9A-F]\{6\}' <<<"$code"
 xdotool key End
-check "[exit] End ends the program" within 5 not alive "$app_pid"
+check "[exit] End ends the program" within 10 not alive "$app_pid"
+# The time is the point: the code must still be pasted once the holder and the compositor's
+# bridge, which says it saved the code, are done with each other.
 sleep 2
-check "[exit] the code it copied is on the clipboard 2 s later" \
-  [ "$(timeout 5 wl-paste --no-newline 2>/dev/null)" = "$code" ]
+check "[exit] the code it copied is on the clipboard 2 s later" clipboard_is "$code"
 
 stop_wayland_desktop
-start_wayland_desktop "$here/sway.config" none
-start_app '^Pigmora\.$' "$pigmora"
+start_wayland_desktop sway "$here/sway.config" none
+start_app "$main_title" "$pigmora"
+within 10 focused "$app_window"
 xdotool key ctrl+p
 check "[no picking] without a backend to the portal, Ctrl+P brings up an error box" \
-  within 3 other_window_shown
+  within 10 other_window_shown
 xdotool key Return
-check "[no picking] which closes with Return" within 2 not other_window_shown
+check "[no picking] which closes with Return" within 10 not other_window_shown
 stop_app
 
 finish

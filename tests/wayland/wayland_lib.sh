@@ -1,7 +1,8 @@
-# Shared by the checks on a real Wayland desktop: sway without a screen (headless), its
-# Xwayland, PipeWire and the desktop portal with its wlroots and GTK backends, on a bus
-# of their own. Source it from a script, call enter_private_world "$0" "$@" first and
-# start_wayland_desktop after; the desktop goes away when the script exits.
+# Shared by the checks on a real Wayland desktop: a compositor without a screen and its
+# Xwayland on a bus of their own, either sway (headless) with PipeWire and the desktop portal
+# with its wlroots and GTK backends, or KDE's KWin (virtual). Source it from a script, call
+# enter_private_world "$0" "$@" first and start_wayland_desktop after; the desktop goes away
+# when the script exits.
 #
 # The desktop cannot meet anything of the machine's: the script runs again in mount, network
 # and process namespaces of its own with a fresh /tmp, so that the X display number sway picks,
@@ -13,7 +14,7 @@
 . "$(dirname "${BASH_SOURCE[0]}")/../x11/x11_lib.sh"
 
 bus_conf=$(readlink -f "$(dirname "${BASH_SOURCE[0]}")/../support/private_bus.conf")
-wayland_needs=(sway Xwayland pipewire grim slurp wl-paste xdotool dbus-daemon dbus-send
+wayland_needs=(sway Xwayland pipewire grim slurp wl-paste wl-copy xdotool dbus-daemon dbus-send
                unshare /usr/libexec/xdg-desktop-portal /usr/libexec/xdg-desktop-portal-wlr
                /usr/libexec/xdg-desktop-portal-gtk wtype xkbcomp xwininfo swaymsg xev stdbuf)
 
@@ -88,55 +89,87 @@ make_blank_cursor_theme() { # folder that gets the theme "blank"
   done
 }
 
-# Starts the desktop: sway with the given config on a 1280x1024 output, and the portal
-# with its wlroots backend unless told "no portal backend". Exports WAYLAND_DISPLAY,
-# DISPLAY (its Xwayland), SWAYSOCK and the session bus for what runs on it.
-start_wayland_desktop() { # sway config, [portal backend: wlr or none]
-  local config=$1 backend=${2:-wlr}
+# Starts the desktop on a 1280x1024 output: sway with the given config and the portal with its
+# wlroots backend unless told "no portal backend", or KWin. Exports WAYLAND_DISPLAY, DISPLAY
+# (its Xwayland), SWAYSOCK on sway, and the session bus for what runs on it.
+start_wayland_desktop() { # sway CONFIG [portal backend: wlr or none] | kwin
+  local compositor=$1
   desktop_pids=()
   trap stop_wayland_desktop EXIT
   runtime=/tmp/runtime
   rm -rf "$runtime" /tmp/home /tmp/icons /tmp/sway.config
   mkdir -m 0700 "$runtime" /tmp/home
-  export HOME=/tmp/home XDG_RUNTIME_DIR=$runtime XDG_CURRENT_DESKTOP=sway
-  make_blank_cursor_theme /tmp/icons
-  export XCURSOR_PATH=/tmp/icons XCURSOR_THEME=blank XCURSOR_SIZE=24
-  unset WAYLAND_DISPLAY DISPLAY SWAYSOCK DBUS_SESSION_BUS_ADDRESS
+  export HOME=/tmp/home XDG_RUNTIME_DIR=$runtime
+  case $compositor in
+  sway) export XDG_CURRENT_DESKTOP=sway ;;
+  kwin) export XDG_CURRENT_DESKTOP=KDE XDG_SESSION_TYPE=wayland ;;
+  *) echo "start_wayland_desktop: no compositor '$compositor'" >&2; exit 2 ;;
+  esac
+  unset WAYLAND_DISPLAY DISPLAY SWAYSOCK DBUS_SESSION_BUS_ADDRESS XAUTHORITY
   local bus_pid
   read -r DBUS_SESSION_BUS_ADDRESS bus_pid < <(dbus-daemon --config-file="$bus_conf" \
     --fork --print-address=1 --print-pid=1 | tr '\n' ' ')
   export DBUS_SESSION_BUS_ADDRESS
   desktop_pids+=("$bus_pid")
 
+  case $compositor in
+  sway) start_sway "$2" ;;
+  kwin) start_kwin ;;
+  esac
+  within 30 xdpyinfo >/dev/null 2>&1 || { echo "Xwayland did not start" >&2; exit 1; }
+  [ "$compositor" = sway ] && start_portal "${3:-wlr}"
+  return 0
+}
+
+start_sway() { # config
+  make_blank_cursor_theme /tmp/icons
+  export XCURSOR_PATH=/tmp/icons XCURSOR_THEME=blank XCURSOR_SIZE=24
   start_service pipewire pipewire
-  within 5 test -S "$runtime/pipewire-0" || { echo "PipeWire did not start" >&2; exit 1; }
+  within 10 test -S "$runtime/pipewire-0" || { echo "PipeWire did not start" >&2; exit 1; }
 
   # sway tells its children where it is: one of them writes that down for the checks.
-  cp "$config" /tmp/sway.config
+  cp "$1" /tmp/sway.config
   echo "seat * xcursor_theme blank 24" >>/tmp/sway.config
   echo "exec env >$runtime/sway.env.new && mv $runtime/sway.env.new $runtime/sway.env" \
     >>/tmp/sway.config
   WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
     start_service sway sway -c /tmp/sway.config
-  within 10 test -s "$runtime/sway.env" || { echo "sway did not start" >&2; exit 1; }
+  within 30 test -s "$runtime/sway.env" || { echo "sway did not start" >&2; exit 1; }
   local name
   for name in WAYLAND_DISPLAY DISPLAY SWAYSOCK; do
     export "$(grep "^$name=" "$runtime/sway.env")"
   done
-  within 10 xdpyinfo >/dev/null 2>&1 || { echo "Xwayland did not start" >&2; exit 1; }
+}
 
-  # The portal offers screenshots, colour picking among them, only beside a backend that
-  # grants access: the GTK one, as on a sway desktop of Debian's.
-  if [ "$backend" = wlr ]; then
+start_kwin() {
+  # kwin_wayland carries a file capability that a container may not grant: a copy has none.
+  mkdir "$runtime/bin"
+  cp "$(command -v kwin_wayland)" "$runtime/bin/kwin_wayland"
+  start_service kwin "$runtime/bin/kwin_wayland" --virtual --xwayland --no-lockscreen \
+    --width 1280 --height 1024 --socket wayland-kde
+  within 30 bus_has org.kde.KWin || { echo "KWin did not start" >&2; exit 1; }
+  export WAYLAND_DISPLAY=wayland-kde
+  within 30 x_socket_made || { echo "KWin started no Xwayland" >&2; exit 1; }
+  export DISPLAY=:$(ls /tmp/.X11-unix | sed -n 's/^X//p' | head -n 1)
+  local xauthority
+  xauthority=$(ls "$runtime"/xauth_* 2>/dev/null | head -n 1)
+  [ -z "$xauthority" ] || export XAUTHORITY=$xauthority
+}
+x_socket_made() { ls /tmp/.X11-unix/X* >/dev/null 2>&1; }
+
+# The portal offers screenshots, colour picking among them, only beside a backend that
+# grants access: the GTK one, as on a sway desktop of Debian's.
+start_portal() { # backend: wlr or none
+  if [ "$1" = wlr ]; then
     start_service portal-wlr /usr/libexec/xdg-desktop-portal-wlr
     start_service portal-gtk /usr/libexec/xdg-desktop-portal-gtk
-    within 10 bus_has org.freedesktop.impl.portal.desktop.wlr ||
+    within 20 bus_has org.freedesktop.impl.portal.desktop.wlr ||
       { echo "the portal's wlroots backend did not start" >&2; exit 1; }
-    within 10 bus_has org.freedesktop.impl.portal.desktop.gtk ||
+    within 20 bus_has org.freedesktop.impl.portal.desktop.gtk ||
       { echo "the portal's GTK backend did not start" >&2; exit 1; }
   fi
   start_service portal /usr/libexec/xdg-desktop-portal
-  within 10 bus_has org.freedesktop.portal.Desktop ||
+  within 20 bus_has org.freedesktop.portal.Desktop ||
     { echo "the desktop portal did not start" >&2; exit 1; }
 }
 

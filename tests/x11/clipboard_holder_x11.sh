@@ -98,6 +98,10 @@ start_manager() { # mode
 }
 # Taken by one owner since the watch started, which still has it.
 unchanged() { [ "$(owners_seen)" -eq 2 ] && not owner_is 0x0; }
+# The holder is seen to take the clipboard, and then nothing changes for that many seconds.
+stays_unchanged() { # seconds
+  within 5 unchanged && never_during "$1" not unchanged
+}
 
 # Beside a clipboard manager that has saved the text, the holder leaves it the clipboard, but
 # only once the program it took the clipboard from has gone (or after two seconds): a program
@@ -108,9 +112,9 @@ start_manager saving
 start_helper "$stub" owner
 watch_owners
 hold '#00FF00' "$helper_said"
-sleep 0.5
+# Looked at for less than the two seconds after which the holder leaves anyway.
 check "beside a manager that saved the text, the holder stays while the former owner runs" \
-  unchanged
+  stays_unchanged 0.5
 check "  as the one holder" one_holder
 kill "$helper_pid"
 check "  and leaves the clipboard to the manager once that owner has gone" \
@@ -139,8 +143,7 @@ for row in forgetful:stays glancing:stays careless:takes-back hollow:takes-back 
   watch_owners
   hold "#$manager"
   if [ "${row#*:}" = stays ]; then
-    sleep 1.5
-    check "beside a $manager manager, the clipboard never leaves the holder" unchanged
+    check "beside a $manager manager, the clipboard never leaves the holder" stays_unchanged 1.5
     check "  which serves the text" within 5 serves "#$manager"
   elif [ "$manager" = careless ]; then
     check "beside a $manager manager, the holder takes the clipboard back" within 10 taken_back
@@ -157,9 +160,8 @@ kill "$watcher"
 # Anyone may send the holder a SelectionClear: only a real new owner ends it.
 hold '#654321'
 check "a made-up SelectionClear reaches the holder" [ "$("$stub" clear)" = sent ]
-sleep 0.3
-check "  which goes on serving the text" serves '#654321'
-check "  and stays" one_holder
+check "  which stays" never_during 1 not holders_are 1
+check "  and goes on serving the text" serves '#654321'
 
 # Detached: its own session, the root folder, nothing of its starter's open (here fd 7 and
 # the pipe to cat).
@@ -192,7 +194,6 @@ check "  and is the one holder" one_holder
 # The holder lives until the display closes.
 pid=$(holder_pids)
 stop_desktop
-for _ in $(seq 50); do alive "$pid" || break; sleep 0.05; done
-check "the holder ends with the display" not alive "$pid"
+check "the holder ends with the display" within 10 not alive "$pid"
 
 finish

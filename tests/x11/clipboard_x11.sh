@@ -9,34 +9,35 @@ here=$(dirname "$0")
 . "$here/x11_lib.sh"
 start_desktop
 
-copy_and_end() { # program, keys that set the colour
-  start_app '^Pigmora\.$' "$1"
-  sleep 0.5
+# The copy is waited for as it shows on the clipboard, not through a marker of another
+# program's: that would end the holder of the run before, which the next run must replace.
+copy_and_end() { # program, keys that set the colour, the code they give
+  start_app "$main_title" "$1"
+  within 10 active "$app_window"
   [ -n "$2" ] && xdotool key "$2"
   xdotool key --clearmodifiers ctrl+c
-  sleep 0.2
+  until_deadline 10 clipboard_is "$3"
   xdotool key End
   exit_ms=$(ms_until_ended "$app_pid" 10)
-  sleep 0.3
 }
 
-copy_and_end "$pigmora" ctrl+n
+copy_and_end "$pigmora" ctrl+n "#FFFFFF"
 echo "        ending with the clipboard handed over took $exit_ms ms (End to process gone)"
-check "a fresh xclip reads the code after the end" [ "$(xclip -o -selection clipboard)" = "#FFFFFF" ]
-check "one holder keeps it" [ "$(holders)" -eq 1 ]
+check "a fresh xclip reads the code after the end" clipboard_is "#FFFFFF"
+check "one holder keeps it" holders_are 1
 holder=$(holder_pids)
 check "the holder runs from the build tree" \
   [ "$(readlink -f "/proc/$holder/exe")" = "$holder_program" ]
 
-copy_and_end "$pigmora" ""
-check "a second run's copy is read after its end" [ "$(xclip -o -selection clipboard)" = "#000000" ]
-check "and still only one holder runs" [ "$(holders)" -eq 1 ]
+copy_and_end "$pigmora" "" "#000000"
+check "a second run's copy is read after its end" clipboard_is "#000000"
+# The holder it replaced ends on its own, a moment after the new one has the clipboard.
+check "and still only one holder runs" within 10 holders_are 1
 
 echo "elsewhere" | xclip -quiet -selection clipboard >/dev/null 2>&1 &
 elsewhere=$!
-sleep 0.5
-check "a copy elsewhere ends the holder" [ "$(holders)" -eq 0 ]
-check "and the new text is what is pasted" [ "$(xclip -o -selection clipboard)" = "elsewhere" ]
+check "a copy elsewhere ends the holder" within 10 holders_are 0
+check "and the new text is what is pasted" clipboard_is "elsewhere"
 kill "$elsewhere" 2>/dev/null
 
 # A copy of the program installed under a prefix of its own, with a file of the holder's name
@@ -75,7 +76,8 @@ refused=(
 for row in "${refused[@]}"; do
   fresh_install
   eval "$row"
-  copy_and_end "$work/bin/pigmora" ctrl+n
+  copy_and_end "$work/bin/pigmora" ctrl+n "#FFFFFF"
+  # The program waits for its holder's report as it ends: a holder it ran has run by now.
   check "a copied program runs no holder from ${row#* # }" not ran "$lib/pigmora-clipboard"
   check "  nor the file beside it" not ran "$work/bin/pigmora-clipboard"
   check "  and still ends at once" [ "$exit_ms" -lt 1500 ]
@@ -93,10 +95,10 @@ for row in "${accepted[@]}"; do
   fresh_install
   eval "$row"
   forget_clipboard
-  copy_and_end "$work/bin/pigmora" ""
+  copy_and_end "$work/bin/pigmora" "" "#000000"
   check "a copy installed in ${row#* # } runs its libexec holder" ran "$lib/pigmora-clipboard"
   check "  but not the file beside it" not ran "$work/bin/pigmora-clipboard"
-  check "  and the code is kept" [ "$(xclip -o -selection clipboard)" = "#000000" ]
+  check "  and the code is kept" clipboard_is "#000000"
 done
 rm -rf "$work"
 

@@ -33,8 +33,9 @@ done
 
 env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen "$pigmora" >/dev/null 2>&1 &
 offscreen=$!
-sleep 1
-check "offscreen, with DISPLAY unset, the program runs" alive "$offscreen"
+# Offscreen there is no window to wait for: the program must not end over the time a start
+# takes, which is when it would end saying it has no display.
+check "offscreen, with DISPLAY unset, the program runs" never_during 3 not alive "$offscreen"
 kill "$offscreen" 2>/dev/null
 wait "$offscreen"
 
@@ -52,11 +53,11 @@ private_server() { # [bits per pixel, default 24] Xvfb arguments...
   Xvfb -displayfd 3 -screen 0 "1024x768x$depth" -nolisten tcp "$@" 3>"$number" >/dev/null 2>"$server_log" &
   server=$!
   servers+=("$server")
-  for _ in $(seq 200); do [ -s "$number" ] && break; sleep 0.05; done
+  within 20 test -s "$number"
   display=:$(cat "$number")
   rm -f "$number"
   # Ready once its socket is there; no client connects before the program.
-  for _ in $(seq 200); do [ -S "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.05; done
+  within 20 test -S "/tmp/.X11-unix/X${display#:}"
 }
 
 # A server that lets in only the holders of its key, which the program does not hold: the
@@ -106,7 +107,7 @@ for row in "${unusable[@]}"; do
 done
 
 window_on() { # display: true once the program's window is mapped there
-  DISPLAY=$1 xdotool search --onlyvisible --name '^Pigmora\.$' >/dev/null 2>&1
+  DISPLAY=$1 shown "$main_title"
 }
 
 # The platforms it runs on with the toolkit's options, or as the first such entry of a list:
@@ -114,7 +115,7 @@ window_on() { # display: true once the program's window is mapped there
 for platform in xcb:nograb 'wayland;xcb'; do
   env -u WAYLAND_DISPLAY DISPLAY="$single" QT_QPA_PLATFORM="$platform" "$pigmora" >/dev/null 2>&1 &
   app=$!
-  check "with QT_QPA_PLATFORM=$platform the program's window maps" within 10 window_on "$single"
+  check "with QT_QPA_PLATFORM=$platform the program's window maps" within 20 window_on "$single"
   kill "$app" 2>/dev/null
   wait "$app" 2>/dev/null
 done
@@ -142,8 +143,8 @@ for row in "resets:" "ends:-terminate"; do
   DISPLAY=$lone "$pigmora" >/dev/null 2>&1 &
   lone_app=$!
   check "on a server that ${row%%:*} when its last client leaves, the program's first connection outlasts the start of its second" \
-    within 10 held_over "$server_log" "$lone_app"
-  check "  its window maps" within 10 window_on "$lone"
+    within 20 held_over "$server_log" "$lone_app"
+  check "  its window maps" within 20 window_on "$lone"
   check "  and the program is still running" alive "$lone_app"
   check "  and so is the server" alive "$server"
   kill "$lone_app" 2>/dev/null

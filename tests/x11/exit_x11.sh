@@ -16,19 +16,22 @@ here=$(dirname "$0")
 . "$here/x11_lib.sh"
 start_desktop
 
-clipboard() { timeout 5 xclip -o -selection clipboard 2>/dev/null; }
-pasted() { [ "$(clipboard)" = "$1" ]; } # text
-active() { [ -n "$1" ] && [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; } # window
-held() { pasted "$1" && holders_are 1; } # text: pasted, from the one holder
+held() { clipboard_is "$1" && holders_are 1; } # text: pasted, from the one holder
+# True while the process catches SIGTERM: its handlers are in place.
+catches_term() { # pid
+  local caught
+  caught=$(awk '/^SigCgt:/ { print $2 }' "/proc/$1/status" 2>/dev/null)
+  [ -n "$caught" ] && (((16#$caught >> 14) & 1))
+}
 
 # Starts the program (signals at their defaults, as from a terminal), makes the colour
 # white and copies its code, once its window has the focus; returns once the code is pasted.
 start_and_copy() { # command...
-  start_app '^Pigmora\.$' env --default-signal=TERM,INT,HUP "$@"
+  start_app "$main_title" env --default-signal=TERM,INT,HUP "$@"
   within 10 active "$app_window"
   xdotool key ctrl+n
   xdotool key --clearmodifiers ctrl+c
-  within 10 pasted "#FFFFFF"
+  until_deadline 10 clipboard_is "#FFFFFF"
 }
 
 # Starts the program, copies, and ends it with End; sets ms to the time it took to end.
@@ -40,47 +43,48 @@ copy_then_end() { # command...
 
 # A logout, Ctrl+C in the terminal and a closed terminal end the program as End does.
 for signal in TERM INT HUP; do
-  forget_clipboard_and_wait
+  forget_clipboard
   start_and_copy "$pigmora"
   kill -"$signal" "$app_pid"
   ms=$(ms_until_ended "$app_pid" 5)
   echo "        SIG$signal to process gone: $ms ms"
   check "SIG$signal ends the program within 1.5 s" [ "$ms" -lt 1500 ]
-  check "  and a fresh xclip reads the code" within 5 pasted "#FFFFFF"
+  check "  and a fresh xclip reads the code" until_deadline 5 clipboard_is "#FFFFFF"
 done
 
 # Anyone may send the program a SelectionClear: only the server's own, sent when another
 # program really copies, takes the clipboard from it.
-forget_clipboard_and_wait
+forget_clipboard
 start_and_copy "$pigmora"
 check "a made-up SelectionClear reaches the program" [ "$("$manager_stub" clear)" = sent ]
-check "  which still serves the code" pasted "#FFFFFF"
+check "  which still serves the code" clipboard_is "#FFFFFF"
 xdotool key End
 ms_until_ended "$app_pid" 10 >/dev/null
 check "  and hands it to the holder as it ends" within 5 held "#FFFFFF"
 
-forget_clipboard_and_wait
+forget_clipboard
 start_and_copy "$pigmora"
 xdotool key F1
-sleep 0.5
+about_shown() { [ "$(windows_of "$app_pid" | wc -l)" -ge 2 ]; }
+within 10 about_shown
 kill -TERM "$app_pid"
 check "SIGTERM with the About box open ends the program too" [ "$(ms_until_ended "$app_pid" 5)" -lt 1500 ]
-check "  and the code is kept" [ "$(clipboard)" = "#FFFFFF" ]
+check "  and the code is kept" clipboard_is "#FFFFFF"
 
-# Started with hang-ups ignored (nohup), the program keeps running through one.
-start_app '^Pigmora\.$' env --ignore-signal=HUP "$pigmora"
-sleep 0.5
+# Started with hang-ups ignored (nohup), the program keeps running through one, sent once
+# its own handlers are in place.
+start_app "$main_title" env --ignore-signal=HUP "$pigmora"
+within 10 catches_term "$app_pid"
 kill -HUP "$app_pid"
-sleep 0.5
-check "a hang-up ignored from the start stays ignored" alive "$app_pid"
+check "a hang-up ignored from the start stays ignored" never_during 1 not alive "$app_pid"
 stop_app
 
 # The program's output in a pipe: the pipeline ends with the program, not with the holder.
-forget_clipboard_and_wait
+forget_clipboard
 copy_then_end bash -c "'$pigmora' 2>&1 | cat"
 echo "        End to the end of 'pigmora 2>&1 | cat': $ms ms"
 check "a pipeline from the program ends within a second of End" [ "$ms" -lt 1000 ]
-check "  and the code is kept" [ "$(clipboard)" = "#FFFFFF" ]
+check "  and the code is kept" clipboard_is "#FFFFFF"
 
 # A copy of the program installed under a prefix of its own, with the holder given or none.
 install_copy() { # prefix [holder]
@@ -90,17 +94,23 @@ install_copy() { # prefix [holder]
 }
 
 # A holder that starts late finds another program's newer copy: that copy stays.
-forget_clipboard_and_wait
+forget_clipboard
 late=$(mktemp -d)
 install_copy "$late" "$hooked_holder"
 copy_then_end env PIGMORA_TEST_HOLDER_DELAY_MS=2500 "$late/bin/pigmora"
 check "with a late holder the program still ends within 1.5 s" [ "$ms" -lt 1500 ]
-check "  leaving the clipboard empty until the holder starts" [ -z "$(clipboard)" ]
+check "  leaving the clipboard empty until the holder starts" [ -z "$(clipboard_text)" ]
+late_waiting=no
+within 5 holders_are 1 && late_waiting=yes
 echo newer | xclip -quiet -selection clipboard >/dev/null 2>&1 &
 newer=$!
-sleep 3
-check "a copy made before the late holder starts is not replaced" [ "$(clipboard)" = "newer" ]
-check "  and the late holder has gone" [ "$(holders)" -eq 0 ]
+until_deadline 10 clipboard_is newer
+# The late holder, seen waiting before the copy, wakes, finds the newer copy and goes.
+newer_outlives_late_holder() {
+  [ "$late_waiting" = yes ] && within 10 holders_are 0 && clipboard_is newer
+}
+check "a copy made before the late holder starts is not replaced" newer_outlives_late_holder
+check "  and the late holder has gone" holders_are 0
 kill "$newer" 2>/dev/null
 rm -rf "$late"
 
@@ -116,13 +126,13 @@ copy_then_end_saying() { # command...
   copy_then_end bash -c 'exec "$@" 2>"$0"' "$said_file" "$@"
   said=$(cat "$said_file")
 }
-kept() { [ "$(clipboard)" = "#FFFFFF" ] && [ "$(holders)" -eq 1 ] && not grep -q 'helper' <<<"$said"; }
+kept() { clipboard_is "#FFFFFF" && holders_are 1 && not grep -q 'helper' <<<"$said"; }
 # Not kept, and one line saying which holder and why.
 # The toolkit may warn of its own (no XDG_RUNTIME_DIR, say).
 refused_saying() { # words the reason holds
   local line
   line=$(grep 'clipboard helper' <<<"$said")
-  [ -z "$(clipboard)" ] && [ "$(holders)" -eq 0 ] && [ "$(wc -l <<<"$line")" -eq 1 ] &&
+  [ -z "$(clipboard_text)" ] && holders_are 0 && [ "$(wc -l <<<"$line")" -eq 1 ] &&
     grep -q "^pigmora: the clipboard helper at $prefix/libexec/pigmora/pigmora-clipboard is not trusted (.*$1.*); the code stays on the clipboard only while Pigmora runs$" <<<"$line"
 }
 new_prefix() { # name: sets prefix to a fresh folder under $trust
@@ -134,7 +144,7 @@ as_root() { [ "$(id -u)" -eq 0 ]; }
 could_not_start_saying() { # the reason
   local line
   line=$(grep 'clipboard helper' <<<"$said")
-  [ -z "$(clipboard)" ] && [ "$(holders)" -eq 0 ] && [ "$(wc -l <<<"$line")" -eq 1 ] &&
+  [ -z "$(clipboard_text)" ] && holders_are 0 && [ "$(wc -l <<<"$line")" -eq 1 ] &&
     [ "$line" = "pigmora: the clipboard helper at $prefix/libexec/pigmora/pigmora-clipboard could not start ($1); the code stays on the clipboard only while Pigmora runs" ]
 }
 
@@ -142,7 +152,7 @@ could_not_start_saying() { # the reason
 # another user with rwx but masks it to r-x lets them write nothing.
 for row in "r-x:kept" "rwx:refused"; do
   mask=${row%:*}
-  forget_clipboard_and_wait
+  forget_clipboard
   new_prefix "acl-$mask"
   setfacl -d -m "u:nobody:rwx,m:$mask" "$prefix"
   install_copy "$prefix" "$hooked_holder"
@@ -157,7 +167,7 @@ done
 
 # Linked into place, as stow does: each link and each folder on the way to what it points
 # to is checked, and a link into a folder others may write is refused.
-forget_clipboard_and_wait
+forget_clipboard
 new_prefix stow
 install_copy "$prefix"
 mkdir -p "$prefix/stow/v1"
@@ -167,14 +177,14 @@ ln -s "$prefix/stow/current/pigmora-clipboard" "$prefix/stow/pigmora-clipboard"
 ln -s v1 "$prefix/stow/current"
 copy_then_end_saying "$prefix/bin/pigmora"
 check "a holder reached through links to a link to a folder keeps the code" kept
-forget_clipboard_and_wait
+forget_clipboard
 chmod o+w "$prefix/stow/v1"
 copy_then_end_saying "$prefix/bin/pigmora"
 check "  one linked into a folder anyone may write to is refused" \
   refused_saying "anyone may write to $prefix/stow/v1"
 
 # A holder that is a script runs too: it is read through the descriptor that was checked.
-forget_clipboard_and_wait
+forget_clipboard
 new_prefix script
 install_copy "$prefix"
 printf '#!/bin/bash\nexec -a pigmora-clipboard "%s" "$@"\n' "$hooked_holder" \
@@ -185,13 +195,13 @@ check "a holder that is a script keeps the code" kept
 
 # A holder that cannot start loses the code as one not trusted does, and says so in a line of
 # the same shape: when it is not there, busy being written, or ends before it reports.
-forget_clipboard_and_wait
+forget_clipboard
 new_prefix removed
 install_copy "$prefix"
 copy_then_end_saying "$prefix/bin/pigmora"
 check "a copy without its holder says in one line that it could not start" \
   could_not_start_saying "No such file or directory"
-forget_clipboard_and_wait
+forget_clipboard
 new_prefix busy
 install_copy "$prefix" "$hooked_holder"
 sleep 600 3>>"$prefix/libexec/pigmora/pigmora-clipboard" &
@@ -202,7 +212,7 @@ copy_then_end_saying "$prefix/bin/pigmora"
 kill "$writer"
 check "a holder held open for writing says in one line that it could not start" \
   could_not_start_saying "Text file busy"
-forget_clipboard_and_wait
+forget_clipboard
 new_prefix ends
 install_copy "$prefix"
 printf '#!/bin/sh\nexit 1\n' >"$prefix/libexec/pigmora/pigmora-clipboard"
@@ -214,7 +224,7 @@ check "a holder that ends at once says in one line that it could not start" \
 # Started from a folder others may write to, with an empty entry in LD_LIBRARY_PATH (which
 # stands for the working folder): the holder starts in /, so a libxcb put in that folder
 # while the program runs is not what it loads.
-forget_clipboard_and_wait
+forget_clipboard
 shared=$(mktemp -d)
 chmod 1777 "$shared"
 start_and_copy bash -c 'cd "$0" && exec env LD_LIBRARY_PATH=:/opt/none "$1"' "$shared" "$pigmora"
@@ -234,7 +244,7 @@ rm -rf "$shared"
 
 # Started with its standard descriptors closed, the program keeps them off its X connection:
 # the line about an untrusted holder goes to none, not into the connection.
-forget_clipboard_and_wait
+forget_clipboard
 new_prefix closed
 install_copy "$prefix" "$hooked_holder"
 chmod o+w "$prefix/libexec/pigmora"
@@ -254,7 +264,7 @@ check "  and the X server still serves others" serves_others
 
 if as_root; then
   # Without /proc (a sandbox), the check reads nothing there and the holder runs.
-  forget_clipboard_and_wait
+  forget_clipboard
   new_prefix noproc
   install_copy "$prefix" "$hooked_holder"
   copy_then_end_saying unshare -m --propagation private \
@@ -266,7 +276,7 @@ if as_root; then
   # of /etc.
   for row in "a member listed|gpasswd -a nobody $(id -gn)" \
     "an account whose own group it is|sed -i s/^nobody:x:65534:65534:/nobody:x:65534:$(id -g):/ /etc/passwd"; do
-    forget_clipboard_and_wait
+    forget_clipboard
     new_prefix "group-${row%%|*}"
     install_copy "$prefix" "$hooked_holder"
     chmod g+w "$prefix/libexec/pigmora"
@@ -302,7 +312,7 @@ if as_root; then
     "group_of_another|root|group pigmora-staff may write to FOLDER, and others are in it|a group listing the account nobody" \
     "own_number_shared|root|group $(id -gn) may write to FOLDER, and others are in it|the user's group, whose number a group listing the account nobody shares,"; do
     IFS='|' read -r setup user outcome what <<<"$row"
-    forget_clipboard_and_wait
+    forget_clipboard
     new_prefix "etc-$setup"
     install_copy "$prefix" "$hooked_holder"
     cp -a /etc "$prefix/etc"
@@ -323,7 +333,7 @@ if as_root; then
   # nothing.
   crowd=$(id -gn nobody)
   for mask in r-x rwx; do
-    forget_clipboard_and_wait
+    forget_clipboard
     new_prefix "group-acl-$mask"
     install_copy "$prefix" "$hooked_holder"
     chgrp "$crowd" "$prefix/libexec/pigmora"
@@ -340,7 +350,7 @@ if as_root; then
   # A link on the way in a folder anyone may add to (sticky): another user's link there they
   # may point elsewhere at any time, and it is refused; the user's own is followed.
   for owner in "$(id -un)" nobody; do
-    forget_clipboard_and_wait
+    forget_clipboard
     new_prefix "link-of-$owner"
     install_copy "$prefix"
     mkdir "$prefix/real"
@@ -360,7 +370,7 @@ if as_root; then
   # On a file system mounted noexec (here in a private mount namespace), the holder cannot
   # start, and the program says so.
   if unshare -m --propagation private true 2>/dev/null; then
-    forget_clipboard_and_wait
+    forget_clipboard
     new_prefix noexec
     install_copy "$prefix"
     copy_then_end_saying unshare -m --propagation private bash -c \
@@ -374,7 +384,7 @@ if as_root; then
 
   # Root may install the holder for running only (mode 0711): another user may run it, not
   # read it.
-  forget_clipboard_and_wait
+  forget_clipboard
   new_prefix run-only
   install_copy "$prefix" "$hooked_holder"
   chmod 0711 "$prefix/libexec/pigmora/pigmora-clipboard"
@@ -384,7 +394,7 @@ if as_root; then
 
   # A sticky folder keeps others from renaming or removing the user's files in it whoever
   # owns it: an unprivileged user's own one, too.
-  forget_clipboard_and_wait
+  forget_clipboard
   new_prefix sticky
   chown nobody "$prefix"
   chmod 1777 "$prefix"
@@ -397,7 +407,7 @@ if as_root; then
 else
   echo "        not root: the checks of /proc, of groups and of another user's sticky folder are skipped"
 fi
-forget_clipboard_and_wait
+forget_clipboard
 rm -rf "$trust" "$said_file"
 
 # Starts a stand-in clipboard manager, its output kept (it says "asked" when it is asked to
@@ -413,21 +423,22 @@ times_asked() { grep -cx asked "$manager_said"; }
 asked_since() { [ "$(times_asked)" -gt "$1" ]; } # times asked before
 
 # A clipboard manager that never answers costs at most about a second, and loses nothing.
-forget_clipboard_and_wait
+forget_clipboard
 start_manager silent
 copy_then_end "$pigmora"
 echo "        End to process gone beside a silent clipboard manager: $ms ms"
 check "beside a silent clipboard manager the program ends within 1.5 s" [ "$ms" -lt 1500 ]
+# The time is the point: past the second the holder gives a manager to answer.
 sleep 1.5
-check "  and the code is still pasted after the manager's second" [ "$(clipboard)" = "#FFFFFF" ]
-check "  from the holder" [ "$(holders)" -eq 1 ]
+check "  and the code is still pasted after the manager's second" clipboard_is "#FFFFFF"
+check "  from the holder" holders_are 1
 
 # Text selected in a field (the PRIMARY selection) is not kept: offered to the manager, it
 # would hold up the end for seconds.
 start_and_copy "$pigmora"
 client_geometry "$app_window"
-xdotool mousemove $((win_x + 300)) $((win_y + 52)) click --repeat 2 1 # the hue field
-selected=$(timeout 2 xclip -o -selection primary 2>/dev/null)
+# A double click in the hue field selects its text.
+selected=$(new_text_after primary mousemove $((win_x + 300)) $((win_y + 52)) click --repeat 2 1)
 xdotool key End
 ms=$(ms_until_ended "$app_pid" 10)
 echo "        End to process gone with '$selected' selected in the hue field: $ms ms"
@@ -445,11 +456,6 @@ waiting=no
 within 10 asked_since "$asked" && alive "$app_pid" && waiting=yes
 # The first signal is taken once the program no longer catches it: its handler is reset as it
 # runs. A second one sent before that would merge with the first.
-catches_term() { # pid
-  local caught
-  caught=$(awk '/^SigCgt:/ { print $2 }' "/proc/$1/status" 2>/dev/null)
-  [ -n "$caught" ] && (((16#$caught >> 14) & 1))
-}
 kill -TERM "$app_pid"
 within 10 not catches_term "$app_pid"
 start=$(date +%s%N)
@@ -462,7 +468,7 @@ check "  a second SIGTERM while the end waits for the manager ends the program a
   waited_then_quick
 rm -rf "$bare"
 kill "$manager_pid"
-forget_clipboard_and_wait
+forget_clipboard
 
 # Beside a manager that answers, the program ends at once and the code stays pasteable: a
 # manager that saves it takes it over, as it does for every program; one that says it saved
@@ -473,11 +479,13 @@ for row in "saving:0:the manager serves the code" \
   start_manager "$manager"
   copy_then_end "$pigmora"
   check "beside a $manager clipboard manager the program ends within 1.5 s" [ "$ms" -lt 1500 ]
+  # The time is the point: the code must still be pasted once the holder and the manager are
+  # done with each other.
   sleep 2
-  check "  $what, pasted 2 s later" [ "$(clipboard)" = "#FFFFFF" ]
-  check "  with $holders_left holder running" [ "$(holders)" -eq "$holders_left" ]
+  check "  $what, pasted 2 s later" clipboard_is "#FFFFFF"
+  check "  with $holders_left holder running" holders_are "$holders_left"
   kill "$manager_pid"
-  forget_clipboard_and_wait
+  forget_clipboard
 done
 
 # The window manager's close request ends the program also while a tooltip shows.
@@ -498,7 +506,7 @@ for place in "100 52:the hue slider" "300 52:the hue field" "320 210:the Copy bu
   check "a close request with the tooltip of ${place#*:} up ends the program" closed_under_tooltip
   stop_app
 done
-check "  and the code is kept" [ "$(clipboard)" = "#FFFFFF" ]
+check "  and the code is kept" clipboard_is "#FFFFFF"
 
 rm -f "$manager_said"
 finish

@@ -25,13 +25,13 @@ RANDOM=$seed
 echo "long run: $duration s, seed $seed"
 
 start_desktop
-start_app '^Pigmora\.$' "$pigmora"
+start_app "$main_title" "$pigmora"
 main=$app_window
 if [ -z "$main" ]; then
   echo "FAILED  the main window never came up"
   exit 1
 fi
-sleep 1
+within 10 active "$main"
 
 # Pointer moves stay on the screen even when a window hangs partly off it.
 to() { # x y
@@ -55,7 +55,7 @@ locate() {
   main_x=$win_x main_y=$win_y
   frame_extents "$main" # the palette opens over the frame's corner
   frame_x=$((main_x - ${frame_l:-0})) frame_y=$((main_y - ${frame_t:-0}))
-  sample=$(xdotool search --onlyvisible --name '^Pigmora\. Sample$' 2>/dev/null | head -n 1)
+  sample=$(xdotool search --onlyvisible --name "$sample_title" 2>/dev/null | head -n 1)
   if [ -n "$sample" ]; then
     client_geometry "$sample"
     sample_x=$win_x sample_y=$win_y
@@ -67,6 +67,8 @@ keys=(0 1 2 5 7 9 a b c d e f x g q z space minus plus dollar BackSpace Delete L
       ctrl+r ctrl+t shift+s shift+w F1 alt+r alt+c alt+s alt+w alt+b alt+l alt+x Menu)
 texts=("255" "0x1f" '$FF' "-5" "+3" "999" "x" "あ" "漢字" "５" "1 " " 7" "<b>" "Ω" "18" "22")
 
+# The pauses in an action are a hand's pace, and random between actions: what the program
+# meets is the point, not what it has done by then.
 act() {
   local x y k t
   case $((RANDOM % 20)) in
@@ -165,18 +167,22 @@ act() {
 locate
 did "warm-up"
 xdotool mousemove $(to $((main_x + 250)) $((main_y + 215))) click 1 # the sample window
-sleep 0.3
+within 10 shown "$sample_title"
 for t in "${texts[@]}"; do
   xdotool mousemove $(to $((main_x + 300)) $((main_y + 80))) click 1 key ctrl+a
   xdotool type --delay 5 -- "$t"
 done
+more_windows_than() { [ "$(windows_of "$app_pid" | wc -l)" -gt "$1" ]; }
+shown_before=$(windows_of "$app_pid" | wc -l)
 xdotool key --clearmodifiers F1
-sleep 0.3
-xdotool key Return shift+w
-sleep 0.3
+within 10 more_windows_than "$shown_before" # the About box
+xdotool key Return
+within 10 not more_windows_than "$shown_before"
+xdotool key shift+w
+within 10 more_windows_than "$shown_before" # the palette
 xdotool key 7
 xdotool mousemove $(to $((main_x + 100)) $((main_y + 150))) click 3
-sleep 0.2
+until_deadline 10 menu_up
 xdotool key Escape
 warmup=$((duration / 10 > 60 ? 60 : duration / 10))
 start=$SECONDS
@@ -222,11 +228,8 @@ for _ in 1 2 3; do
   sleep 0.2
 done
 timeout 5 xdotool windowactivate --sync "$main" >/dev/null 2>&1
-sleep 0.3
-printf 'stale' | xclip -selection clipboard
-xdotool key --clearmodifiers ctrl+c
-sleep 0.5
-code=$(timeout 5 xclip -o -selection clipboard)
+within 10 active "$main"
+code=$(copied)
 check "Ctrl+C in the main window still copies a code ($code)" \
   grep -Eqx '#[0-9A-F]{6}' <<<"$code"
 final=$(rss)

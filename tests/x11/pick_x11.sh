@@ -22,22 +22,17 @@ trap 'kill "${desktop_pids[@]}" 2>/dev/null; wait 2>/dev/null; rm -f "$shot" "$p
 desktop_pids+=($!)
 
 board_code() { printf '#%02X%02X5A' "$1" "$2"; } # the board's pixel at x, y
-copied() {
-  xdotool key --clearmodifiers ctrl+c
-  sleep 0.2
-  xclip -o -selection clipboard
-}
 both_free() { "$board" --grab >/dev/null; }
 both_held() { ! "$board" --grab >/dev/null; }
 magnifier() { xdotool search --onlyvisible --name '^Pigmora\. Magnifier$' 2>/dev/null | head -n 1; }
 magnifier_shown() { [ -n "$(magnifier)" ]; }
-magnifier_comes_up() { within 2 magnifier_shown; }
+magnifier_comes_up() { within 10 magnifier_shown; }
 pick_starts() {
   xdotool key ctrl+p
   magnifier_comes_up
 }
 gone_and_free() { ! magnifier_shown && both_free; }
-pick_ended() { within 2 gone_and_free; }
+pick_ended() { within 10 gone_and_free; }
 
 # The magnifier lies inside [left, right) x [0, 768) and clear of the 15 x 15 device pixels
 # around the hotspot x, y.
@@ -61,22 +56,35 @@ magnifier_cell() { # scale dx dy
   import -window root "$shot"
   convert "$shot" -format '#%[hex:p{'$((win_x + left + (7 + $2) * cell + cell / 2))','$((win_y + s + (7 + $3) * cell + cell / 2))'}]' info:
 }
+# True once the magnifier's middle shows that colour: it has caught up with the pointer.
+magnifier_middle_is() { [ "$(magnifier_cell "$1" 0 0)" = "$2" ]; } # scale colour
+
+# The magnifier's place, as "x y".
+magnifier_place() { client_geometry "$(magnifier)" && echo "$win_x $win_y"; }
+magnifier_moved_from() { local now; now=$(magnifier_place) && [ "$now" != "$1" ]; } # place
+# Moves the pointer and waits for the magnifier to follow it: a look at its place before it
+# has would find it placed for the pointer's last place, often clear of this one too.
+move_with_magnifier() { # x y
+  local before
+  before=$(magnifier_place)
+  xdotool mousemove "$1" "$2"
+  within 5 magnifier_moved_from "$before"
+}
 
 # $1: a name for the run; the rest: how to start Pigmora.
 picks() {
   local run=$1 s=$2
   shift 2
-  start_app '^Pigmora\.$' "$@"
+  start_app "$main_title" "$@"
   local main=$app_window
-  sleep 0.5
+  within 10 active "$main"
 
   xdotool mousemove 37 81
   check "[$run] Ctrl+P brings up the magnifier" pick_starts
   check "[$run] and takes the pointer and the keyboard" both_held
   xdotool mousemove 60 90
-  sleep 0.3
   check "[$run] the magnifier shows the pixel under the pointer in the middle" \
-    [ "$(magnifier_cell "$s" 0 0)" = "$(board_code 60 90)" ]
+    until_deadline 10 magnifier_middle_is "$s" "$(board_code 60 90)"
   check "[$run]   its right neighbour beside it" [ "$(magnifier_cell "$s" 1 0)" = "$(board_code 61 90)" ]
   check "[$run]   and the one seven pixels up at the top" \
     [ "$(magnifier_cell "$s" 0 -7)" = "$(board_code 60 83)" ]
@@ -87,7 +95,9 @@ picks() {
   xdotool mousemove 100 100
   pick_starts
   xdotool key Right Right Down shift+Right shift+Down Left
-  sleep 0.2
+  # The pointer the arrows moved is where Return takes the pixel once the program has seen it
+  # arrive there.
+  until_deadline 10 magnifier_middle_is "$s" "$(board_code 111 111)"
   xdotool key Return
   check "[$run] Return ends the pick" pick_ended
   check "[$run] arrows move one device pixel, Shift ten" [ "$(copied)" = "$(board_code 111 111)" ]
@@ -100,7 +110,8 @@ picks() {
 
   pick_starts
   xdotool mousemove 10 10
-  sleep 0.2
+  # Seen there, so that an Esc that took the pixel would take another colour.
+  until_deadline 10 magnifier_middle_is "$s" "$(board_code 10 10)"
   xdotool key Escape
   check "[$run] Esc ends the pick" pick_ended
   check "[$run] and changes nothing" [ "$(copied)" = "$(board_code 200 30)" ]
@@ -113,8 +124,7 @@ picks() {
   local corner
   for corner in "0 0" "1023 0" "0 767" "1023 767" "600 767"; do
     # shellcheck disable=SC2086
-    xdotool mousemove $corner
-    sleep 0.3
+    move_with_magnifier $corner
     # shellcheck disable=SC2086
     check "[$run] at $corner the magnifier stays on the screen, clear of the pointer" \
       magnifier_placed $corner 0 1024
@@ -126,7 +136,7 @@ picks() {
   client_geometry "$main"
   if [ "$run" = "scale 1" ]; then
     xdotool mousemove $((win_x + 100)) $((win_y + 150)) click 3
-    sleep 0.4
+    until_deadline 10 menu_up
     xdotool key p
     check "[$run] the menu's Pick item starts a pick too, once the menu has let go" \
       magnifier_comes_up
@@ -145,23 +155,21 @@ picks() {
 picks "scale 1" 1 "$pigmora"
 
 # Another program holds the pointer: an error box says so, and nothing stays taken.
-start_app '^Pigmora\.$' "$pigmora"
-sleep 0.5
+start_app "$main_title" "$pigmora"
+within 10 active "$app_window"
 xdotool key ctrl+r
 before=$(copied)
-"$board" --hold-pointer >/dev/null &
-holder=$!
-sleep 0.3
+start_helper "$board" --hold-pointer
 xdotool key ctrl+p
-sleep 1.5
+titled_windows_are() { # count
+  [ "$(xdotool search --onlyvisible --pid "$app_pid" --name "$main_title" | wc -l)" -eq "$1" ]
+}
 check "[busy] with the pointer held elsewhere, Ctrl+P brings up an error box" \
-  [ "$(xdotool search --onlyvisible --pid "$app_pid" --name '^Pigmora\.$' | wc -l)" -eq 2 ]
-kill "$holder"
-wait "$holder" 2>/dev/null
+  within 10 titled_windows_are 2
+kill "$helper_pid"
+wait "$helper_pid" 2>/dev/null
 xdotool key Return
-sleep 0.3
-check "[busy] which closes" \
-  [ "$(xdotool search --onlyvisible --pid "$app_pid" --name '^Pigmora\.$' | wc -l)" -eq 1 ]
+check "[busy] which closes" within 10 titled_windows_are 1
 check "[busy] with the colour as it was" [ "$(copied)" = "$before" ]
 check "[busy] and nothing left taken" both_free
 stop_app
@@ -176,17 +184,16 @@ if command -v xrandr >/dev/null; then
   xrandr --setmonitor right 512/135x768/203+512+0 none >/dev/null
   "$board" 600 0 &
   desktop_pids+=($!)
-  start_app '^Pigmora\.$' "$pigmora"
-  sleep 0.5
+  start_app "$main_title" "$pigmora"
+  within 10 active "$app_window"
   xdotool mousemove 500 300
   pick_starts
-  sleep 0.3
   check "[two monitors] at the left one's right edge the magnifier stays on it" \
-    magnifier_placed 500 300 0 512
+    within 5 magnifier_placed 500 300 0 512
   xdotool mousemove 515 300
-  sleep 0.3
+  # Placed for the pointer's last place, the magnifier would be on the left monitor.
   check "[two monitors] at the right one's left edge it stays on that one" \
-    magnifier_placed 515 300 512 1024
+    within 5 magnifier_placed 515 300 512 1024
   xdotool mousemove $((600 + 37)) 81 click 1
   pick_ended
   check "[two monitors] a pick on the right monitor takes its pixel" \
@@ -204,9 +211,9 @@ desktop_pids+=("$bus_pid")
 DBUS_SESSION_BUS_ADDRESS=$bus_address "$portal" --answer-delay 500 >"$portal_out" &
 desktop_pids+=($!)
 within 5 grep -q ready "$portal_out"
-start_app '^Pigmora\.$' env WAYLAND_DISPLAY=wayland-pigmora-test \
+start_app "$main_title" env WAYLAND_DISPLAY=wayland-pigmora-test \
   DBUS_SESSION_BUS_ADDRESS="$bus_address" "$pigmora"
-sleep 0.5
+within 10 active "$app_window"
 xdotool mousemove 37 81
 check "[stale WAYLAND_DISPLAY] Ctrl+P brings up the magnifier" pick_starts
 check "[stale WAYLAND_DISPLAY] and takes the pointer and the keyboard" both_held
@@ -222,10 +229,11 @@ stop_app
 # screen's, never the magnifier's own pixels, and it never lies under the pointer.
 stop_desktop
 start_desktop 640x480
-start_app '^Pigmora\.$' env QT_SCALE_FACTOR=2 "$pigmora"
+start_app "$main_title" env QT_SCALE_FACTOR=2 "$pigmora"
+within 10 active "$app_window"
 "$board" 0 0 & # over the main window, which fills most of this screen
 desktop_pids+=($!)
-within 5 sh -c 'xdotool search --onlyvisible --name "^Pigmora test board$" >/dev/null'
+within 10 shown '^Pigmora test board$'
 # True when the magnifier leaves the device pixel x, y uncovered.
 magnifier_clear_of() { # x y
   client_geometry "$(magnifier)" || return 1
@@ -236,10 +244,9 @@ for point in "200 200" "130 110" "240 40"; do
   read -r px py <<<"$point"
   xdotool mousemove "$px" "$py"
   check "[320 x 240] at $px,$py Ctrl+P brings up the magnifier" pick_starts
-  sleep 0.3
-  check "[320 x 240] at $px,$py it leaves the pointer's pixel uncovered" magnifier_clear_of "$px" "$py"
   check "[320 x 240] at $px,$py its middle shows the screen's pixel" \
-    [ "$(magnifier_cell 2 0 0)" = "$(board_code "$px" "$py")" ]
+    until_deadline 10 magnifier_middle_is 2 "$(board_code "$px" "$py")"
+  check "[320 x 240] at $px,$py it leaves the pointer's pixel uncovered" magnifier_clear_of "$px" "$py"
   check "[320 x 240] at $px,$py   and the pixels round it" \
     [ "$(magnifier_cell 2 7 -7)$(magnifier_cell 2 -7 7)" = "$(board_code $((px + 7)) $((py - 7)))$(board_code $((px - 7)) $((py + 7)))" ]
   xdotool key Return
@@ -254,8 +261,8 @@ stop_app
 stop_desktop
 start_desktop 640x480 openbox 30
 xsetroot -solid '#123456'
-start_app '^Pigmora\.$' "$pigmora"
-sleep 0.5
+start_app "$main_title" "$pigmora"
+within 10 active "$app_window"
 xdotool mousemove 20 20
 check "[30-bit screen] Ctrl+P brings up the magnifier" pick_starts
 xdotool click 1

@@ -19,7 +19,7 @@ filler=()
 for i in $(seq 2000); do filler+=("PIGMORA_FILLER_$i=$(printf '%0128d' "$i")"); done
 
 for n in $(seq "$starts"); do
-  start_app '^Pigmora\.$' env "${filler[@]}" DESKTOP_STARTUP_ID="pigmora-check-${n}_TIME0" \
+  start_app "$main_title" env "${filler[@]}" DESKTOP_STARTUP_ID="pigmora-check-${n}_TIME0" \
     LD_PRELOAD="$logger" PIGMORA_ENVIRONMENT_LOG="$log" "$pigmora"
   [ -n "$app_window" ] || echo "start $n: no window" >&2
   stop_app
