@@ -823,7 +823,9 @@ private slots:
     QTest::keyClick(window->windowHandle(), Qt::Key_F10, Qt::ShiftModifier);
     QTRY_VERIFY(opened != nullptr);
     QCOMPARE(opened, ControlsOf(*window).commandMenu);
-    QCOMPARE(Focused(), before);
+    // The window's own focus widget: the application's follows only once the platform has
+    // given the window back its activation, which may come late.
+    QCOMPARE(window->focusWidget(), before);
     QTest::keyClick(window->windowHandle(), Qt::Key_F10); // F10 alone opens nothing
     QTest::qWait(50);
     QVERIFY(!QApplication::activePopupWidget());

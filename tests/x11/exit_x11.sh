@@ -93,12 +93,20 @@ install_copy() { # prefix [holder]
   [ $# -lt 2 ] || cp "$2" "$1/libexec/pigmora/pigmora-clipboard"
 }
 
-# A holder that starts late finds another program's newer copy: that copy stays.
+# A holder that starts late finds another program's newer copy: that copy stays. The
+# program gives the holder a second to take the clipboard, and no more: with a late holder
+# it ends at most that second later than with a prompt one, timed just before at the same
+# load (an end of its own takes half a second under the sanitizers beside busy loops).
 forget_clipboard
 late=$(mktemp -d)
 install_copy "$late" "$hooked_holder"
+copy_then_end "$late/bin/pigmora"
+prompt_ms=$ms
+forget_clipboard
 copy_then_end env PIGMORA_TEST_HOLDER_DELAY_MS=2500 "$late/bin/pigmora"
-check "with a late holder the program still ends within 1.5 s" [ "$ms" -lt 1500 ]
+echo "        End to gone: $prompt_ms ms with a prompt holder, $ms ms with a late one"
+check "with a late holder the program ends within its second's wait of a prompt end" \
+  [ $((ms - prompt_ms)) -lt 1500 ]
 check "  leaving the clipboard empty until the holder starts" [ -z "$(clipboard_text)" ]
 late_waiting=no
 within 5 holders_are 1 && late_waiting=yes
