@@ -160,7 +160,9 @@ kill "$watcher"
 # Anyone may send the holder a SelectionClear: only a real new owner ends it.
 hold '#654321'
 check "a made-up SelectionClear reaches the holder" [ "$("$stub" clear)" = sent ]
-check "  which stays" never_during 1 not holders_are 1
+# The holder it replaced goes a moment after this one took the clipboard: once it has, the
+# one left must stay.
+check "  which stays" eval 'one_holder && never_during 1 not holders_are 1'
 check "  and goes on serving the text" serves '#654321'
 
 # Detached: its own session, the root folder, nothing of its starter's open (here fd 7 and
