@@ -2,8 +2,8 @@
 # The real program on a Wayland desktop, through Xwayland: sway without a screen, with the
 # desktop portal and its wlroots backend. Where the window and the pointer land when sway
 # places the window itself, a colour picked through the portal, a pick ended by Esc, the
-# sample window dragged by the window manager, the clipboard once the program has ended, and
-# the error box where the desktop offers no picking.
+# clipboard once the program has ended, the sample window dragged by the window manager after
+# a pick, and the error box where the desktop offers no picking.
 #   sway_wayland.sh PIGMORA VIRTUAL_POINTER
 set -u
 here=$(dirname "$(readlink -f "$0")")
@@ -13,14 +13,20 @@ pigmora=$(readlink -f "$1")
 pointer_device=$(readlink -f "$2")
 background='#3A6EA5' # sway.config's
 
-start_wayland_desktop sway "$here/sway.config"
 # The seat's only pointer, moved and clicked by the lines written to it.
 mkfifo /tmp/pointer
 exec 7<>/tmp/pointer
-"$pointer_device" 1280 1024 <&7 >/tmp/pointer.out &
-desktop_pids+=($!)
-within 5 grep -q ready /tmp/pointer.out || { echo "the pointer did not come up" >&2; exit 1; }
+start_pointer() {
+  rm -f /tmp/pointer.out
+  "$pointer_device" 1280 1024 <&7 >/tmp/pointer.out &
+  desktop_pids+=($!)
+  within 5 grep -q ready /tmp/pointer.out || { echo "the pointer did not come up" >&2; exit 1; }
+}
 pointer() { echo "$*" >&7; }
+
+# First a desktop whose pointer is all clear, as a hidden one is (see make_cursor_theme).
+start_wayland_desktop sway "$here/sway.config"
+start_pointer
 
 # True when the pointer, as the X server sees it, lies on client point x, y of a window.
 pointer_on() { # window x y
@@ -138,19 +144,43 @@ check "[esc] the next Ctrl+P starts a pick at once" until_deadline 10 pointing_s
 point_and_click # and the pick ends
 within 10 not running slurp
 
+within 10 focused "$app_window"
+xdotool key ctrl+r
+code=$(copied)
+check "[exit] Ctrl+C copies a code" grep -qx '#[0-9A-F]\{6\}' <<<"$code"
+xdotool key End
+check "[exit] End ends the program" within 10 not alive "$app_pid"
+# The time is the point: the code must still be pasted once the holder and the compositor's
+# bridge, which says it saved the code, are done with each other.
+sleep 2
+check "[exit] the code it copied is on the clipboard 2 s later" clipboard_is "$code"
+
+# Then a desktop whose pointer shows, as users have: the first drag after the program has
+# moved the pointer (the palette) and after a pick. On the all-clear desktop, Xwayland's
+# stand-in for those moves outlives them and its pointer drifts from sway's: the press
+# there went to the root window, far from the sample window, 5 times in 8.
+stop_wayland_desktop
+start_wayland_desktop sway "$here/sway.config" wlr dot
+start_pointer
+start_app "$main_title" "$pigmora"
+within 10 focused "$app_window"
+client_geometry "$app_window"
+pointer move $((win_x + 322)) $((win_y + 149)) # W3C
+within 10 pointer_at $((win_x + 322)) $((win_y + 149))
+pointer click
+within 10 other_window_shown
+xdotool key End
+within 10 not other_window_shown
+xdotool key ctrl+p
+until_deadline 10 pointing_shown || echo "Ctrl+P brought up no picker" >&2
+point_and_click
+check "[drag] a pick on a desktop whose pointer shows ends" within 10 not running slurp
 # Dragging the sample window by a sample line: sway moves X11 windows only itself, so the
 # window asks it to. sway takes the move over from where the pointer is when the request
 # comes, and the window then trails the pointer by what it moved before: the first motion is
 # one pixel, as a hand's first one is, and the rest waits for the request itself, read off
 # the root window, where the window sends it. The window must land within 4 px of 200,150
 # away; the path keeps it whole on the output, so nothing clamps it.
-# After the portal's picker has ended, the first press is now and then dropped by the
-# compositor: no X client sees it (xev on both windows sees the pointer come and go, and no
-# press), so no window can act on it. A click on the bare background takes that place first,
-# and a gesture that asked for no move is made once more.
-pointer move 5 5
-sleep 0.1
-pointer click
 xdotool key shift+s
 sample=$(timeout 5 xdotool search --sync --onlyvisible --name "$sample_title" | head -n 1)
 # sway places the window itself, a moment after it shows: its place is read once it stays.
@@ -188,43 +218,22 @@ drag_sample() {
   sleep 0.2
   pointer release
 }
-# A press that sway loses before any X window has it asks for no move and leaves the window
-# where it was: the gesture is then made once more, up to three times in all.
-drag_until_moved() {
-  local try
-  for try in 1 2 3; do
-    if drag_sample; then
-      within 2 moved_by 200 150 && return 0
-      client_geometry "$sample"
-      echo "the sample window moved by $((win_x - x0)),$((win_y - y0))" >&2
-      return 1
-    fi
-    client_geometry "$sample"
-    echo "try $try: no move was asked for; the window is at $win_x,$win_y" >&2
-    moved_by 0 0 || return 1
-  done
+drag_moves_window() {
+  drag_sample || { echo "the press asked for no move" >&2; return 1; }
+  within 2 moved_by 200 150 && return 0
+  client_geometry "$sample"
+  echo "the sample window moved by $((win_x - x0)),$((win_y - y0))" >&2
   return 1
 }
 check "[drag] the sample window, pressed on its text, follows the pointer 200,150 away" \
-  drag_until_moved
+  drag_moves_window
 # The press gave the sample window the keyboard. sway keeps no window above others, so the
 # main window's timer asks nothing of it: over two ticks the main window never turns urgent.
 main_urgent() { swaymsg "[urgent=latest title=\"$main_title\"] nop" >/dev/null 2>&1; }
 check "[drag] while the sample window has the keyboard, the main window never turns urgent" \
   never_during 5.5 main_urgent
-# The next keys are the main window's.
-swaymsg "[title=\"$main_title\"] focus" >/dev/null
-within 10 focused "$app_window"
 
-xdotool key ctrl+r
-code=$(copied)
-check "[exit] Ctrl+C copies a code" grep -qx '#[0-9A-F]\{6\}' <<<"$code"
-xdotool key End
-check "[exit] End ends the program" within 10 not alive "$app_pid"
-# The time is the point: the code must still be pasted once the holder and the compositor's
-# bridge, which says it saved the code, are done with each other.
-sleep 2
-check "[exit] the code it copied is on the clipboard 2 s later" clipboard_is "$code"
+stop_app
 
 stop_wayland_desktop
 start_wayland_desktop sway "$here/sway.config" none

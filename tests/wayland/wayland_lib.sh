@@ -72,18 +72,25 @@ start_service() { # log name, command...
 }
 
 # Without a screen, sway paints the pointer into the screenshots the portal reads a picked
-# pixel from: the desktop's pointer is a theme of transparent cursors, 1 x 1 pixel each.
-make_blank_cursor_theme() { # folder that gets the theme "blank"
-  local dir=$1/blank/cursors name
+# pixel from: the desktop's pointer is a theme "checks" of cursors whose hot spot is clear.
+# Either all of a cursor is clear, or a dot beside the hot spot shows. Xwayland takes an
+# all-clear pointer for a hidden one: it then stands in for a program's moves of the pointer
+# with a lock, and follows the real pointer only by how far it moves, never by where it is,
+# until a shape shows again. That is a hidden pointer's case, which the palette's rows are
+# about; a desktop whose pointer shows gets no such stand-in.
+make_cursor_theme() { # folder that gets the theme, clear or dot
+  local dir=$1/checks/cursors name dot=0
+  [ "$2" = dot ] && dot=0xff000000
   mkdir -p "$dir"
   le32() { printf '\\x%02x\\x%02x\\x%02x\\x%02x' $(($1 & 255)) $(($1 >> 8 & 255)) \
     $(($1 >> 16 & 255)) $(($1 >> 24 & 255)); }
   # Xcursor: the file header and its one table entry (an image of nominal size 24 at byte
-  # 28), then the image's header (1 x 1, hotspot 0,0) and its one ARGB pixel, all clear.
+  # 28), then the image's header (2 x 2, hot spot 0,0) and its four ARGB pixels, the last
+  # one (1,1) the dot.
   # shellcheck disable=SC2059
   printf "Xcur$(le32 16)$(le32 0x10000)$(le32 1)$(le32 0xfffd0002)$(le32 24)$(le32 28)$(
-    le32 36)$(le32 0xfffd0002)$(le32 24)$(le32 1)$(le32 1)$(le32 1)$(le32 0)$(le32 0)$(
-    le32 0)$(le32 0)" >"$dir/default"
+    le32 36)$(le32 0xfffd0002)$(le32 24)$(le32 1)$(le32 2)$(le32 2)$(le32 0)$(le32 0)$(
+    le32 0)$(le32 0)$(le32 0)$(le32 0)$(le32 $dot)" >"$dir/default"
   for name in left_ptr crosshair cross tcross text xterm pointer hand2 grabbing; do
     ln -s default "$dir/$name"
   done
@@ -92,7 +99,7 @@ make_blank_cursor_theme() { # folder that gets the theme "blank"
 # Starts the desktop on a 1280x1024 output: sway with the given config and the portal with its
 # wlroots backend unless told "no portal backend", or KWin. Exports WAYLAND_DISPLAY, DISPLAY
 # (its Xwayland), SWAYSOCK on sway, and the session bus for what runs on it.
-start_wayland_desktop() { # sway CONFIG [portal backend: wlr or none] | kwin
+start_wayland_desktop() { # sway CONFIG [portal backend: wlr or none] [pointer: clear or dot] | kwin
   local compositor=$1
   desktop_pids=()
   trap stop_wayland_desktop EXIT
@@ -113,7 +120,7 @@ start_wayland_desktop() { # sway CONFIG [portal backend: wlr or none] | kwin
   desktop_pids+=("$bus_pid")
 
   case $compositor in
-  sway) start_sway "$2" ;;
+  sway) start_sway "$2" "${4:-clear}" ;;
   kwin) start_kwin ;;
   esac
   within 30 xdpyinfo >/dev/null 2>&1 || { echo "Xwayland did not start" >&2; exit 1; }
@@ -121,15 +128,15 @@ start_wayland_desktop() { # sway CONFIG [portal backend: wlr or none] | kwin
   return 0
 }
 
-start_sway() { # config
-  make_blank_cursor_theme /tmp/icons
-  export XCURSOR_PATH=/tmp/icons XCURSOR_THEME=blank XCURSOR_SIZE=24
+start_sway() { # config, pointer: clear or dot
+  make_cursor_theme /tmp/icons "$2"
+  export XCURSOR_PATH=/tmp/icons XCURSOR_THEME=checks XCURSOR_SIZE=24
   start_service pipewire pipewire
   within 10 test -S "$runtime/pipewire-0" || { echo "PipeWire did not start" >&2; exit 1; }
 
   # sway tells its children where it is: one of them writes that down for the checks.
   cp "$1" /tmp/sway.config
-  echo "seat * xcursor_theme blank 24" >>/tmp/sway.config
+  echo "seat * xcursor_theme checks 24" >>/tmp/sway.config
   echo "exec env >$runtime/sway.env.new && mv $runtime/sway.env.new $runtime/sway.env" \
     >>/tmp/sway.config
   WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
