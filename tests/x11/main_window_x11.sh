@@ -119,8 +119,10 @@ field_text() { # client x y
 }
 field_is() { [ "$(field_text "$1" "$2")" = "$3" ]; } # client x y, text
 # A click right of a field's short text puts the cursor after its last character (End
-# would end the program).
-click_end_of() { xdotool mousemove $(at "$1" "$2") click 1; } # client x y
+# would end the program). Soon after field_text's click 8 px away it may count as the third
+# of a triple click, which selects the whole text: Right then leaves the cursor at the end
+# with nothing selected.
+click_end_of() { xdotool mousemove $(at "$1" "$2") click 1 key Right; } # client x y
 check "hovering the caption H shows its hint" hover_shows_tooltip $(at 5 52)
 xdotool mousemove $(at 300 108) click --repeat 3 1 type 255 # V: red
 xdotool key Tab
